@@ -1,0 +1,73 @@
+// The files of the machine, reached by DOS names ("INDEXFIL.QKX", "B:\DATA\DIBM.QKP"). Every
+// call reports failure as a Status carrying the run-time error code the programs trap:
+// 53 file not found, 58 file already exists, 61 disk full, 67 too many files / directory full,
+// 70 permission denied / write-protected, 71 drive not ready, 76 path not found. Any other host
+// error arrives as another code, for the fatal report.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/status.h"
+
+namespace qk {
+
+using FileHandle = int;
+inline constexpr FileHandle kNoFile = -1;
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Random-access files, as BASIC's OPEN ... AS with records.
+  //
+  // Opens a file for reading and writing. A missing file is created empty (the caller learns
+  // that it was missing from its length 0, and removes it again). 61, 67 and 70 are reported
+  // only when the file had to be created. An existing file that cannot be opened for writing
+  // is opened read-only: it is never taken for a missing one, and its commit fails with 70.
+  // A drive whose folder is missing or unreadable gives 71; a missing folder under an existing
+  // drive, or a drive letter without a mapping, gives 76. On failure `handle` is kNoFile.
+  virtual Status openRandom(std::string_view dosName, FileHandle& handle) = 0;
+  // The length in bytes, including what has been staged by write or truncate.
+  virtual Status fileLength(FileHandle handle, std::int64_t& bytes) = 0;
+  // Reads bytes from `offset` (0-based). Bytes beyond the end read as zero; never an error.
+  virtual Status read(FileHandle handle, std::int64_t offset, std::span<std::uint8_t> out) = 0;
+  // Stages bytes at `offset`; the file grows as needed, a gap reads as zero. Nothing reaches
+  // the disk before close.
+  virtual Status write(FileHandle handle, std::int64_t offset,
+                       std::span<const std::uint8_t> data) = 0;
+  // Stages a new length: shorter cuts, longer adds zero bytes.
+  virtual Status truncate(FileHandle handle, std::int64_t length) = 0;
+  // Closes the file. When anything was staged, the file on disk is first replaced as a whole:
+  // the new contents go to a temporary file in the same folder, which is flushed, synced and
+  // renamed over the old one, and the folder is synced. A kill or crash at any point leaves the
+  // old file or the new one, never a mix. On failure (61, 67, 70, 71) the temporary file is
+  // removed, the old file stays as it was, and the handle is closed all the same.
+  virtual Status close(FileHandle handle) = 0;
+  // Closes without writing what was staged. Never fails.
+  virtual void discard(FileHandle handle) = 0;
+
+  // Deletes a file: 53 when it does not exist.
+  virtual Status remove(std::string_view dosName) = 0;
+  // Renames a file, never replacing one: 58 when the target exists (in any letter case), 53
+  // when the source is missing.
+  virtual Status rename(std::string_view from, std::string_view to) = 0;
+
+  // Sequential text files (help, imports), code page 437 bytes.
+  //
+  // Opens for reading: 53 when the file is missing.
+  virtual Status openText(std::string_view dosName, FileHandle& handle) = 0;
+  // Reads the next line without its end (CR LF or LF). A Ctrl-Z (26) ends the file; a UTF-8
+  // byte-order mark at the start is skipped. A line longer than `maxLength` is cut there and
+  // the rest of it skipped. Reading at the end of the file gives an empty line.
+  virtual Status readLine(FileHandle handle, std::string& line, std::size_t maxLength = 255) = 0;
+  // Whether no line is left to read.
+  virtual bool endOfFile(FileHandle handle) = 0;
+
+  // Appends text to a file, creating it when missing (a log).
+  virtual Status appendText(std::string_view dosName, std::string_view text) = 0;
+};
+
+}  // namespace qk

@@ -1,0 +1,15 @@
+// The real machine: builds the platform on this host and runs one program of the suite on it.
+#pragma once
+
+#include "platform/platform.h"
+
+namespace qk {
+
+using ProgramEntry = RunResult (*)(Platform&);
+
+// Makes the folder of the executable the current directory, takes the suite lock, reads the
+// drive map, sets up the terminal and the signals, runs `entry`, restores the terminal and
+// writes the run's message (if any) to standard error. Returns the exit status for main.
+int runOnHost(const char* argv0, const char* programName, ProgramEntry entry);
+
+}  // namespace qk
