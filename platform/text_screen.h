@@ -38,6 +38,7 @@ class TextScreen {
   // Current colours for what is printed or cleared next.
   void setColour(int foreground, int background);
   std::uint8_t currentAttribute() const { return attribute_; }
+  void setAttribute(std::uint8_t attribute) { attribute_ = attribute; }
 
   // Cursor: row 1-25, column 1-80. Out-of-range values are clamped.
   void locate(int row, int column);

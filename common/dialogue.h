@@ -1,0 +1,30 @@
+// The dialogue area (rows 19-24) and its small conversations.
+#pragma once
+
+#include "common/program.h"
+
+namespace qk {
+
+// Blanks rows firstRow..24 (19-23 with 80 blanks, row 24 with 79). Row 25 is never touched.
+void clearRows(Program& p, int firstRow);
+
+// Waits at the cursor for Enter or Esc (other keys: wrong key), then clears rows 23-24. The
+// caller reads escPressed.
+void waitEnterOrEsc(Program& p);
+
+// The caller has printed its question on the current row. Prints " (Y=Yes, N=No)?" and waits:
+// Y or N sets yesNoAnswer and echoes the capital; Esc returns with yesNoAnswer unchanged.
+void askYesNo(Program& p);
+// The stock select program's entry used when Esc was pressed in its security data dialogue:
+// clears from row 21, asks "Cancel data entry" at row 24, column 1.
+void askYesNoCancelDataEntry(Program& p);
+
+// The menu prompt: "Press appropriate key for required function:" at row 24, the cursor at
+// row 24, column 45, and a key wait. Returns the command number of the key in `dispatch` (pairs
+// of lower- and upper-case letters: position p gives (p + 1) / 2), or 0 when the key is not in
+// it (the caller gives wrongKey and waits again).
+void printMenuPrompt(Program& p);
+int waitMenuKey(Program& p, std::string_view dispatch);
+int dispatchIndex(const Key& key, std::string_view dispatch);
+
+}  // namespace qk

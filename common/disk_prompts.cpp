@@ -1,0 +1,71 @@
+#include "common/disk_prompts.h"
+
+#include "common/dialogue.h"
+#include "common/keyboard.h"
+#include "common/messages.h"
+#include "common/screen_output.h"
+#include "common/start_up.h"
+
+namespace qk {
+
+namespace {
+
+// The drive letter a path names, or 0 for the system drive.
+char driveOf(std::string_view path) { return path.size() >= 2 && path[1] == ':' ? path[0] : 0; }
+
+void printDisketteLine(Program& p) {
+  p.screen.locate(24, 1);
+  printKeyPrompt(p, {"Press ", "Enter", " to continue, or ", "Esc", " to cancel."});
+  waitEnterOrEsc(p);
+}
+
+void printProgramDisketteLine(Program& p) {
+  p.screen.locate(24, 1);
+  printKeyPrompt(p, {"Press ", "Enter", " to continue, or ", "Esc", " to return to DOS."});
+  for (;;) {
+    p.screen.locate(24, 50);
+    p.screen.setCursorVisible(true);
+    waitKey(p);
+    if (p.escPressed) quitToDos(p);
+    if (p.lastKey.first == keycode::kEnter) break;
+    wrongKey(p);
+  }
+  clearRows(p, 23);
+}
+
+}  // namespace
+
+std::string disketteInstruction(ProgramKind kind, std::string_view path) {
+  const char drive = driveOf(path);
+  if (kind == ProgramKind::kPriceUpdate) {
+    return std::string("Insert KARVELON DATA diskette in ") +
+           (drive ? std::string("drive ") + drive + " and close the door."
+                  : std::string("the system drive and close the door."));
+  }
+  const std::string ending =
+      kind == ProgramKind::kDataEntry ? " and close the door." : " and close the door or latch.";
+  if (drive) return std::string("Insert the correct DATA diskette in drive ") + drive + ending;
+  return "Insert the correct diskette in the system drive" + ending;
+}
+
+void askForDiskette(Program& p) { askForDiskette(p, p.settings.dataPath()); }
+
+void askForDiskette(Program& p, std::string_view path) {
+  clearRows(p, 22);
+  useTextColours(p);
+  printAt(p, 23, 1, disketteInstruction(p.kind, path));
+  printDisketteLine(p);
+}
+
+void askForDisketteAtRow24(Program& p) { printDisketteLine(p); }
+
+void askProgramDiskette(Program& p) {
+  useTextColours(p);
+  printAt(p, 22, 1, std::string(80, ' '));
+  printAt(p, 23, 1, "Make sure you have inserted the correct diskette.");
+  printProgramDisketteLine(p);
+}
+
+void askProgramDisketteAtRow24(Program& p) { printProgramDisketteLine(p); }
+
+}  // namespace qk

@@ -1,0 +1,54 @@
+#include "common/fatal_report.h"
+
+#include <string>
+
+#include "common/keyboard.h"
+#include "common/messages.h"
+#include "common/picture.h"
+#include "common/start_up.h"
+
+namespace qk {
+
+void reportFatalError(Program& p, int code, int location) {
+  p.platform.console.beep();
+  const std::string line = std::string("PROGRAM ") + p.name() +
+                           ".54 ENDED ABNORMALLY DUE TO RUN TIME ERROR" +
+                           formatPicture(code, "####") + formatPicture(location, "  AT LINE######.  ");
+  p.screen.setColour(p.colours.text, p.colours.background);
+  p.screen.locate(19, 1);
+  p.screen.print(std::string(80, ' '));
+  p.screen.print(line);
+  p.screen.print("IF YOU HAVE A PRINTER, TAKE A SCREEN DUM");
+  p.screen.print("P BY PRESSING THE SHIFT AND PRTSC KEYS  ");
+  p.screen.print("SIMULTANEOUSLY.  THEN PRESS THE ESC KEY ");
+  p.screen.print("TO GO BACK TO DOS.  NOTIFY THE AUTHOR.  ");
+  p.screen.print(std::string(159, ' '));
+
+  std::string logLine = line;
+  while (!logLine.empty() && logLine.back() == ' ') logLine.pop_back();
+  // The log is a courtesy: a failure to append it must not hide the report.
+  (void)p.platform.files.appendText("QKERRORS.LOG", logLine + "\r\n");
+
+  // The message line is left alone while the report waits: whatever it shows stays.
+  for (;;) {
+    p.messageLineClear = true;
+    p.screen.locate(22, 79);
+    p.screen.setCursorVisible(true);
+    waitKey(p);
+    if (p.escPressed) break;
+    wrongKey(p);
+  }
+  try {
+    quitToDos(p);
+  } catch (ProgramEnd& end) {
+    end.result.exitCode = 2;
+    end.result.message = logLine;
+    throw;
+  }
+}
+
+void reportFatalError(Program& p, const Status& status, std::source_location where) {
+  reportFatalError(p, status.code(), static_cast<int>(where.line()));
+}
+
+}  // namespace qk

@@ -1,0 +1,86 @@
+#include "common/help_viewer.h"
+
+#include <string>
+
+#include "common/dialogue.h"
+#include "common/disk_prompts.h"
+#include "common/fatal_report.h"
+#include "common/messages.h"
+#include "common/screen_output.h"
+
+namespace qk {
+
+namespace {
+
+enum class Trap { kRetry, kGiveUp };
+
+// The trap of the open and of the reads.
+Trap helpTrap(Program& p, const Status& status) {
+  if (status.is(error::kFileNotFound)) {
+    showError(p, "Help screen not available.");
+    return Trap::kGiveUp;
+  }
+  if (status.is(error::kDiskNotReady)) {
+    showError(p, "Disk drive not ready.");
+    askForDisketteAtRow24(p);
+    return p.escPressed ? Trap::kGiveUp : Trap::kRetry;
+  }
+  reportFatalError(p, status);
+}
+
+void clearForPage(Program& p) {
+  useTextColours(p);
+  p.screen.clear();
+}
+
+}  // namespace
+
+void showHelp(Program& p, std::string_view fileName) {
+  FileSystem& files = p.platform.files;
+  p.helpShown = false;
+  for (;;) {  // each pass shows the file from its first line
+    FileHandle file = kNoFile;
+    Status status = files.openText(fileName, file);
+    if (!status.ok()) {
+      if (helpTrap(p, status) == Trap::kRetry) continue;
+      return;
+    }
+    p.helpShown = true;
+    clearForPage(p);
+    int row = 1;
+    while (!files.endOfFile(file)) {
+      std::string line;
+      status = files.readLine(file, line, 255);
+      while (!status.ok()) {
+        if (helpTrap(p, status) == Trap::kGiveUp) {
+          files.discard(file);
+          return;
+        }
+        status = files.readLine(file, line, 255);
+      }
+      if (row >= 24) {
+        p.screen.locate(24, 1);
+        printKeyPrompt(p, {"Press ", "Enter", " to see next Help screen, or ", "Esc",
+                           " to cancel Help screen display."});
+        waitEnterOrEsc(p);
+        if (p.escPressed) {
+          files.discard(file);
+          return;
+        }
+        clearForPage(p);
+        row = 1;
+      }
+      p.screen.locate(row, 1);
+      p.screen.printLine(line);
+      ++row;
+    }
+    files.discard(file);
+    p.screen.locate(24, 1);
+    printKeyPrompt(p, {"Finished - press ", "Enter", " to see Help screens again, or ", "Esc",
+                       " to return to menu."});
+    waitEnterOrEsc(p);
+    if (p.escPressed) return;
+  }
+}
+
+}  // namespace qk

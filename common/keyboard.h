@@ -1,0 +1,15 @@
+// The two key waits. Both fill `lastKey`, set `escPressed`, turn the cursor off and blank the
+// message line (columns 1-40 of row 25) when a message is on it, so a message stays until the
+// user's next key. When the terminal goes away they end the program.
+#pragma once
+
+#include "common/program.h"
+
+namespace qk {
+
+// Discards type-ahead, then waits for a key. Every menu, question and prompt uses this.
+void waitKey(Program& p);
+// Waits for a key, taking type-ahead first. Field entry uses this.
+void nextKey(Program& p);
+
+}  // namespace qk

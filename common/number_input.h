@@ -1,0 +1,18 @@
+// The numeric readers built on the input block. The caller sets decimalsAllowed, lowLimit and
+// highLimit and places the cursor; the results are typedCount and numberValue.
+#pragma once
+
+#include "common/program.h"
+
+namespace qk {
+
+// Width 6, optional sign. Loops until the text is valid, empty or abandoned. numberValue is
+// changed only by a valid entry (typedCount > 0).
+void readNumber(Program& p);
+
+// Width 9, decimals and fractions ("12 3/8"). Enter alone gives numberValue 0. On Esc the price
+// update program sets numberValue to 0 and the data entry program leaves it unchanged. The data
+// entry program's block takes only digits, ".", "/" and the blank.
+void readFractionNumber(Program& p);
+
+}  // namespace qk

@@ -1,0 +1,71 @@
+// The program-wide state of one program run: the screen, the colours, the key state, the
+// settings record and the field-input results that the suite's routines share and that callers
+// read right after a call. One object per run; routines take it by reference.
+#pragma once
+
+#include <source_location>
+#include <string>
+
+#include "common/screen_colours.h"
+#include "common/settings_record.h"
+#include "platform/key.h"
+#include "platform/platform.h"
+#include "platform/text_screen.h"
+
+namespace qk {
+
+enum class ProgramKind { kMasterMenu, kStockSelect, kDataEntry, kPriceUpdate };
+
+// The program's name as the suite knows it: "QKMMENU2", "QKADDEL2", "QKENTRY2", "QKTRANS2".
+const char* programName(ProgramKind kind);
+
+// State of the input block and the numeric readers.
+struct FieldState {
+  int fieldLength = 0;
+  std::string workBuffer = std::string(80, ' ');
+  int typedCount = 0;  // characters typed at Enter; 0 Enter alone; -1 Esc
+  int blockRow = 1;
+  int blockColumn = 1;
+  int typingPosition = 1;
+  bool decimalsAllowed = false;
+  float lowLimit = 0;
+  float highLimit = 0;
+  float numberValue = 0;
+  // What typed text the block accepts: every key (the usual editor), or only digits, ".",
+  // "/" and the blank (the data entry program's fraction entry).
+  enum class Filter { kAnyKey, kFractionKeys };
+  Filter filter = Filter::kAnyKey;
+};
+
+// Thrown to end the run: by quitToDos, after another program was started, and when the
+// terminal goes away. Caught only by runProgram.
+struct ProgramEnd {
+  RunResult result;
+};
+
+class Program {
+ public:
+  Program(Platform& platform, ProgramKind kind) : platform(platform), kind(kind) {}
+
+  Platform& platform;
+  const ProgramKind kind;
+
+  TextScreen screen;
+  // Scheme 0 until the settings record is read, so that its prompts are visible.
+  ScreenColours colours;
+  SettingsRecord settings;
+
+  Key lastKey;
+  bool escPressed = false;
+  bool messageLineClear = true;
+  bool yesNoAnswer = false;
+  bool helpShown = false;
+  FieldState field;
+
+  const char* name() const { return programName(kind); }
+};
+
+// Runs a program's body on the platform until it ends, and reports how it ended.
+RunResult runProgram(Platform& platform, ProgramKind kind, void (*body)(Program&));
+
+}  // namespace qk

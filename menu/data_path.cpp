@@ -1,0 +1,160 @@
+#include "menu/data_path.h"
+
+#include <array>
+#include <string>
+
+#include "common/dialogue.h"
+#include "common/disk_prompts.h"
+#include "common/fatal_report.h"
+#include "common/field_input.h"
+#include "common/messages.h"
+#include "common/screen_output.h"
+
+namespace qk::menu {
+
+namespace {
+
+constexpr char kNoPathGiven[] = "No drive or sub-directory specified.";
+constexpr char kBadDrive[] = "Improper disk drive specifier";
+constexpr char kBadSubDirectory[] = "Improper sub-directory syntax";
+constexpr char kBadCharacters[] = "Invalid characters in sub-dir. name";
+
+bool nameCharacter(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z'); }
+
+// The names after the "\" at `at`, each closed by "\", 1 to 8 characters each.
+const char* scanDirectories(std::string_view path, std::size_t at) {
+  int nameLength = 0;
+  for (std::size_t i = at + 1; i < path.size(); ++i) {
+    const char c = path[i];
+    if (c == '\\') {
+      if (nameLength < 1 || nameLength > 8) return kBadSubDirectory;
+      nameLength = 0;
+    } else if (nameCharacter(c)) {
+      ++nameLength;
+    } else {
+      return kBadCharacters;
+    }
+  }
+  return nameLength == 0 ? nullptr : kBadSubDirectory;
+}
+
+std::string_view trimmedTyped(Program& p) {
+  std::string_view typed =
+      std::string_view(p.field.workBuffer).substr(0, static_cast<std::size_t>(p.field.typedCount));
+  while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
+  return typed;
+}
+
+// Validation of what the dialogue got: nullptr when it is to be taken (a valid path, Enter
+// alone, or Esc with a valid stored path), else the message.
+const char* validateEntry(Program& p) {
+  if (p.escPressed) return storedPathValid(p.settings) ? nullptr : kNoPathGiven;
+  if (p.field.typedCount <= 0) return nullptr;
+  const std::string_view path = trimmedTyped(p);
+  p.field.typedCount = static_cast<int>(path.size());
+  return dataPathSyntaxError(path);
+}
+
+void printDialogue(Program& p) {
+  useTextColours(p);
+  p.screen.locate(21, 1);
+  p.screen.printLine("Which disk drive and/or sub-directory for data files?");
+  p.screen.printLine("Examples:  B:  \\MOTHER\\  C:\\MUTFUNDS\\   C:\\QK\\STOCKS\\");
+  p.screen.print("Letters, digits, \\ and : only.  Sub-dire");
+  p.screen.printLine("ctory must start and end with a \\.");
+  p.screen.print("Or press the Enter key by itself if you ");
+  p.screen.print("want to use the default directory.");
+}
+
+// Edits until the entry passes validation.
+void editUntilValid(Program& p) {
+  while (const char* message = validateEntry(p)) {
+    showError(p, message);
+    continueEdit(p);
+  }
+}
+
+}  // namespace
+
+const char* dataPathSyntaxError(std::string_view path) {
+  if (path.empty()) return nullptr;
+  if (path[0] == '\\') return path.size() == 1 ? kBadSubDirectory : scanDirectories(path, 0);
+  if (path.size() < 2 || path[0] < 'A' || path[0] > 'Y' || path[1] != ':') return kBadDrive;
+  if (path.size() == 2) return nullptr;
+  if (path[2] != '\\') return kBadSubDirectory;
+  return scanDirectories(path, 2);
+}
+
+bool storedPathValid(const SettingsRecord& settings) {
+  const int code = settings.pathStartCode();
+  if (code == SettingsRecord::kNoPath) return true;
+  return code >= 33 && code <= 55 && settings.at(code) >= 'A';
+}
+
+void askDataPath(Program& p, MenuState& menu) {
+  printDialogue(p);
+  p.screen.locate(21, 54);
+  p.field.fieldLength = 24;
+  p.field.filter = FieldState::Filter::kAnyKey;
+  editField(p);
+  for (;;) {
+    editUntilValid(p);
+    if (p.escPressed) return;
+    checkDataPath(p, menu);
+    if (p.escPressed) return;
+    if (p.messageLineClear) break;
+    continueEdit(p);
+  }
+  p.settings.storeDataPath(trimmedTyped(p));
+  p.escPressed = false;
+}
+
+void checkDataPath(Program& p, MenuState& menu) {
+  FileSystem& files = p.platform.files;
+  p.escPressed = false;
+  const std::string path(trimmedTyped(p));
+  const std::string name = path + "INDEXFIL.QKX";
+  for (;;) {
+    FileHandle file = kNoFile;
+    Status status = files.openRandom(name, file);
+    if (status.is(error::kPathNotFound)) {
+      showError(p, "Invalid disk drive / can't find sub-dir.");
+      return;
+    }
+    if (status.ok()) {
+      std::int64_t length = 0;
+      status = files.fileLength(file, length);
+      if (status.ok() && length == 0) {
+        files.discard(file);
+        (void)files.remove(name);
+        menu.entryCount = 0;
+        p.messageLineClear = true;
+        return;
+      }
+      std::array<std::uint8_t, 64> header{};
+      if (status.ok()) status = files.read(file, 0, header);
+      files.discard(file);
+      if (status.ok()) {
+        menu.entryCount = static_cast<std::int16_t>(header[8] | (header[9] << 8));
+        p.messageLineClear = true;
+        return;
+      }
+    }
+    if (status.is(error::kDiskFull) || status.is(error::kTooManyFiles) ||
+        status.is(error::kPermissionDenied)) {
+      showError(p, "Wrong disk in drive, or missing file.");
+    } else if (status.is(error::kDiskNotReady)) {
+      showError(p, "Disk drive not ready.");
+    } else {
+      reportFatalError(p, status);
+    }
+    askForDiskette(p, path);
+    if (p.escPressed) {
+      menu.entryCount = 0;
+      p.messageLineClear = true;
+      return;
+    }
+  }
+}
+
+}  // namespace qk::menu
