@@ -1,0 +1,136 @@
+#include "menu/data_path.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/program_fixture.h"
+
+namespace qk {
+namespace {
+
+using testing::ProgramFixture;
+
+TEST(DataPathSyntax, EachRuleGivesItsMessage) {
+  struct Case {
+    const char* path;
+    const char* message;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"", nullptr},
+      {"B:", nullptr},
+      {"C:\\", nullptr},
+      {"C:\\MUTFUNDS\\", nullptr},
+      {"\\MOTHER\\", nullptr},
+      {"C:\\QK\\STOCKS\\", nullptr},
+      {"Y:\\12345678\\", nullptr},
+      {"B", "Improper disk drive specifier"},
+      {"Z:", "Improper disk drive specifier"},
+      {"1:", "Improper disk drive specifier"},
+      {":B", "Improper disk drive specifier"},
+      {"BB:", "Improper disk drive specifier"},
+      {"\\", "Improper sub-directory syntax"},
+      {"C:MUTFUNDS", "Improper sub-directory syntax"},
+      {"C:\\MUTFUNDS", "Improper sub-directory syntax"},
+      {"C:\\123456789\\", "Improper sub-directory syntax"},
+      {"C:\\\\", "Improper sub-directory syntax"},
+      {"\\A\\\\", "Improper sub-directory syntax"},
+      {"C:\\MUT.FND\\", "Invalid characters in sub-dir. name"},
+      {"\\MY-DIR\\", "Invalid characters in sub-dir. name"},
+      {"\\MY DIR\\", "Invalid characters in sub-dir. name"},
+  };
+  for (const Case& c : cases) {
+    const char* message = menu::dataPathSyntaxError(c.path);
+    if (c.message)
+      EXPECT_STREQ(message, c.message) << c.path;
+    else
+      EXPECT_EQ(message, nullptr) << c.path << ": " << message;
+  }
+}
+
+class AskDataPath : public ::testing::Test {
+ protected:
+  ProgramFixture f;
+  menu::MenuState menu;
+  void ask() {
+    f.run([&](Program& p) {
+      p.settings = SettingsRecord(testing::settingsBytes());
+      menu::askDataPath(p, menu);
+    });
+  }
+};
+
+TEST_F(AskDataPath, StoresTheTypedPathInCapitalsRightAligned) {
+  f.machine.makeFolder("MUTFUNDS");
+  f.machine.console.type("c:\\mutfunds\\  ").enter();
+  ask();
+  const SettingsRecord& s = f.program().settings;
+  EXPECT_FALSE(f.program().escPressed);
+  EXPECT_EQ(s.at(16), '-');  // 57 minus 12
+  EXPECT_EQ(s.dataPath(), "C:\\MUTFUNDS\\");
+  EXPECT_EQ(s.bytes().substr(32, 32), std::string(12, ' ') + "C:\\MUTFUNDS\\" + std::string(8, ' '));
+  EXPECT_EQ(menu.entryCount, 0);
+  EXPECT_FALSE(f.machine.fileExists("MUTFUNDS/INDEXFIL.QKX"));
+  // The dialogue's rows and the block at row 21, columns 54-79.
+  const TextScreen& first = f.wait(0);
+  EXPECT_EQ(first.text(21, 1, 53), "Which disk drive and/or sub-directory for data files?");
+  EXPECT_EQ(f.rowAt(first, 24), "Or press the Enter key by itself if you want to use the default directory.");
+  EXPECT_EQ(first.cell(21, 54).background(), 7);
+  EXPECT_EQ(first.cell(21, 79).background(), 7);
+}
+
+TEST_F(AskDataPath, MissingDirectoryKeepsTheTextForCorrection) {
+  f.machine.makeFolder("REAL");
+  f.machine.console.type("\\NONE\\").enter().type("\b\b\b\b\bREAL\\").enter();
+  ask();
+  EXPECT_EQ(f.rowAt(f.wait(7), 25), "Invalid disk drive / can't find sub-dir.");
+  EXPECT_EQ(f.wait(7).text(21, 55, 6), "\\NONE\\");
+  EXPECT_EQ(f.program().settings.dataPath(), "\\REAL\\");
+}
+
+TEST_F(AskDataPath, SyntaxErrorThenEnterAloneTakesTheDefaultDirectory) {
+  f.machine.console.type("Z:").enter().type("\b\b").enter();
+  ask();
+  EXPECT_EQ(f.rowAt(f.wait(3), 25), "Improper disk drive specifier");
+  EXPECT_EQ(f.program().settings.at(16), '9');
+}
+
+TEST_F(AskDataPath, ReadsTheEntryCountOfTheIndexOnThePath) {
+  std::string header(64, '\0');
+  header.replace(0, 4, "QKX2");
+  header[8] = 17;
+  f.machine.makeFolder("DATA");
+  f.machine.writeFile("DATA/indexfil.qkx", header);
+  f.machine.console.type("\\DATA\\").enter();
+  ask();
+  EXPECT_EQ(menu.entryCount, 17);
+}
+
+TEST_F(AskDataPath, DriveNotReadyAsksForTheDisketteOfThatDrive) {
+  f.machine.mapDrive('B', "floppy");
+  f.machine.faults.add({FileOperation::kOpenRandom, 71, 1});
+  f.machine.console.type("B:").enter().enter();
+  ask();
+  EXPECT_EQ(f.rowAt(f.wait(3), 25), "Disk drive not ready.");
+  EXPECT_EQ(f.rowAt(f.wait(3), 23), "Insert the correct DATA diskette in drive B and close the door or latch.");
+  EXPECT_EQ(f.program().settings.dataPath(), "B:");
+}
+
+TEST_F(AskDataPath, EscAtTheDiskettePromptLeavesThePathUnchanged) {
+  f.machine.mapDrive('B', "floppy");
+  f.machine.faults.add({FileOperation::kOpenRandom, 70, 1});
+  f.machine.console.type("B:").enter().esc();
+  ask();
+  EXPECT_EQ(f.rowAt(f.wait(3), 25), "Wrong disk in drive, or missing file.");
+  EXPECT_TRUE(f.program().escPressed);
+  EXPECT_EQ(menu.entryCount, 0);
+  EXPECT_EQ(f.program().settings.at(16), '9');
+}
+
+TEST_F(AskDataPath, TwentyFifthCharacterGivesTheBlockLimitMessage) {
+  f.machine.console.type("C:\\ABCDEFGH\\IJKLMNOP\\QRS\\X").esc();
+  ask();
+  EXPECT_EQ(f.rowAt(f.wait(25), 25), "Can't move out of the input block");
+  EXPECT_EQ(f.wait(25).text(21, 55, 24), "C:\\ABCDEFGH\\IJKLMNOP\\QRS\\");
+}
+
+}  // namespace
+}  // namespace qk

@@ -1,0 +1,59 @@
+# Helpers for journeys through the installed suite in a real terminal: a private tmux server
+# at 80x25, keys sent with send-keys, the screen read with capture-pane.
+set -euo pipefail
+
+source_dir=${1:?source folder}
+build_dir=${2:?build folder}
+work=$(mktemp -d)
+suite="$work/suite"
+socket="qk-e2e-$$"
+
+cleanup() {
+  tmux -L "$socket" kill-server 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- screen ---" >&2
+  screen_text >&2 || true
+  exit 1
+}
+
+install_suite() {
+  bash "$source_dir/scripts/install.sh" "$build_dir" "$suite" >/dev/null
+}
+
+# Starts a program of the suite in a new 80x25 terminal; when it ends the pane shows its exit.
+start_in_terminal() {
+  local program=$1
+  tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
+    "cd '$suite' && ./$program; echo \"EXITED:\$?\"; sleep 600"
+}
+
+screen_text() { tmux -L "$socket" capture-pane -p -t 0; }
+
+send() { tmux -L "$socket" send-keys -t 0 "$@"; }
+
+# Waits up to 10 s until the screen shows the text.
+wait_for() {
+  local text=$1
+  for _ in $(seq 1 100); do
+    screen_text | grep -qF -- "$text" && return 0
+    sleep 0.1
+  done
+  fail "the screen never showed: $text"
+}
+
+# Row N (1-25) of the screen, without trailing blanks.
+row() { screen_text | sed -n "${1}p" | sed 's/[[:space:]]*$//'; }
+
+expect_row() {
+  local number=$1 expected=$2 actual
+  actual=$(row "$number")
+  [ "$actual" = "$expected" ] || fail "row $number is '$actual', expected '$expected'"
+}
+
+# Byte N (1-based) of a file, as a character.
+byte_at() { dd if="$1" bs=1 skip=$(($2 - 1)) count=1 2>/dev/null; }
