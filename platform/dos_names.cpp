@@ -1,0 +1,152 @@
+#include "platform/dos_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+#include "platform/posix_errors.h"
+
+namespace qk {
+namespace {
+
+char upperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upperCase(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = upperCase(c);
+  return result;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upperCase(a[i]) != upperCase(b[i])) return false;
+  return true;
+}
+
+Status invalidName(std::string_view dosName, std::string_view why) {
+  return Status::failure(error::kPathNotFound,
+                         "DOS name \"" + std::string(dosName) + "\": " + std::string(why));
+}
+
+// A DOS name taken apart: the host folder it starts from and its components.
+struct SplitName {
+  std::string baseFolder;
+  std::vector<std::string_view> components;  // the last may be empty: a name ending in "\"
+};
+
+// DOS names never hold "/", NUL or ":" inside a component, nor "." or "..": a name with them
+// would reach outside its drive, so it is refused.
+bool isValidComponent(std::string_view component) {
+  if (component == "." || component == "..") return false;
+  return component.find_first_of(std::string_view("/:\0", 3)) == std::string_view::npos;
+}
+
+Status splitDosName(const DriveMap& drives, std::string_view dosName, SplitName& split) {
+  std::string_view rest = dosName;
+  std::optional<char> letter;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    letter = upperCase(rest[0]);
+    if (*letter < 'A' || *letter > 'Z') return invalidName(dosName, "not a drive letter");
+    rest.remove_prefix(2);
+  }
+  const bool fromRoot = !rest.empty() && rest.front() == '\\';
+  if (fromRoot) rest.remove_prefix(1);
+
+  const char drive = letter.value_or('C');
+  const auto mapped = drives.drives.find(drive);
+  if (mapped == drives.drives.end())
+    return invalidName(dosName, std::string("no drive ") + drive + ":");
+  // Without "\" a name is relative to the drive's current folder: the current directory on the
+  // system drive, the root on every other drive.
+  split.baseFolder = (!fromRoot && drive == 'C') ? drives.currentDirectory : mapped->second;
+
+  split.components.clear();
+  while (true) {
+    const std::size_t separator = rest.find('\\');
+    const std::string_view component = rest.substr(0, separator);
+    if (separator == std::string_view::npos) {
+      split.components.push_back(component);
+      break;
+    }
+    if (component.empty()) return invalidName(dosName, "empty folder name");
+    split.components.push_back(component);
+    rest.remove_prefix(separator + 1);
+  }
+  for (const std::string_view component : split.components)
+    if (!isValidComponent(component)) return invalidName(dosName, "not a DOS name");
+  return Status::success();
+}
+
+std::string joined(const std::string& folder, std::string_view entry) {
+  std::string path = folder;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += entry;
+  return path;
+}
+
+// The entry of `folder` that `component` names: the exact upper-case spelling if present, else
+// the first case-insensitive match in byte order, else nothing.
+Status findEntry(const std::string& folder, std::string_view component, bool isDriveRoot,
+                 std::optional<std::string>& found) {
+  found.reset();
+  DIR* const listing = opendir(folder.c_str());
+  if (listing == nullptr) {
+    const int cause = errno;
+    // A drive whose folder cannot be listed is a drive without a diskette in it.
+    if (isDriveRoot)
+      return Status::failure(error::kDiskNotReady,
+                             hostFailure(cause, "list drive folder " + folder, true).context());
+    return hostFailure(cause, "list folder " + folder, true);
+  }
+  const std::string exact = upperCase(component);
+  while (const dirent* entry = readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == ".." || !sameIgnoringCase(name, component)) continue;
+    if (name == exact) {
+      found = exact;
+      break;
+    }
+    if (!found || std::string(name) < *found) found = std::string(name);
+  }
+  closedir(listing);
+  return Status::success();
+}
+
+bool isFolder(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+Status resolveDosName(const DriveMap& drives, std::string_view dosName, std::string& hostPath) {
+  hostPath.clear();
+  SplitName split;
+  if (Status status = splitDosName(drives, dosName, split); !status.ok()) return status;
+
+  std::string path = split.baseFolder;
+  for (std::size_t i = 0; i < split.components.size(); ++i) {
+    const std::string_view component = split.components[i];
+    const bool last = i + 1 == split.components.size();
+    std::optional<std::string> entry;
+    if (Status status = findEntry(path, component, i == 0, entry); !status.ok()) return status;
+    if (last) {
+      if (!component.empty()) path = joined(path, entry.value_or(upperCase(component)));
+      break;
+    }
+    if (!entry)
+      return Status::failure(error::kPathNotFound,
+                             "no folder " + std::string(component) + " in " + path);
+    path = joined(path, *entry);
+    if (!isFolder(path))
+      return Status::failure(error::kPathNotFound, path + " is not a folder");
+  }
+  hostPath = std::move(path);
+  return Status::success();
+}
+
+}  // namespace qk

@@ -1,0 +1,66 @@
+#include "platform/drive_map.h"
+
+#include <fstream>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace qk {
+namespace {
+
+constexpr const char* kDriveMapFileName = "QKDRIVES.CFG";
+
+std::string_view trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// "/data/" and "/data" name the same folder; the resolver adds the "/" itself.
+std::string withoutTrailingSlashes(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// One "X=/host/folder" line as (letter, folder); nothing for a line that is not one. A folder
+// given without a leading "/" is taken inside the program directory.
+std::optional<std::pair<char, std::string>> parseDriveLine(std::string_view line,
+                                                            const std::string& programDirectory) {
+  line = trimmed(line);
+  if (line.empty() || line.front() == '#') return std::nullopt;
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  const std::string_view letterText = trimmed(line.substr(0, equals));
+  const std::string_view folder = trimmed(line.substr(equals + 1));
+  if (letterText.size() != 1 || folder.empty()) return std::nullopt;
+  char letter = letterText.front();
+  if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+  if (letter < 'A' || letter > 'Z') return std::nullopt;
+  std::string hostFolder(folder);
+  if (hostFolder.front() != '/') hostFolder = programDirectory + "/" + hostFolder;
+  return std::make_pair(letter, withoutTrailingSlashes(std::move(hostFolder)));
+}
+
+}  // namespace
+
+DriveMap DriveMap::programDirectoryOnly(const std::string& programDirectory) {
+  DriveMap map;
+  map.currentDirectory = withoutTrailingSlashes(programDirectory);
+  map.drives['C'] = map.currentDirectory;
+  return map;
+}
+
+// A letter mapped twice takes the later line, so that a line added at the end of the file wins.
+DriveMap DriveMap::load(const std::string& programDirectory) {
+  DriveMap map = programDirectoryOnly(programDirectory);
+  std::ifstream file(map.currentDirectory + "/" + kDriveMapFileName);
+  std::string line;
+  while (std::getline(file, line)) {
+    if (auto drive = parseDriveLine(line, map.currentDirectory))
+      map.drives[drive->first] = std::move(drive->second);
+  }
+  return map;
+}
+
+}  // namespace qk

@@ -1,0 +1,359 @@
+#include "platform/posix_file_system.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "platform/dos_names.h"
+#include "platform/posix_errors.h"
+#include "platform/text_line_reader.h"
+#include "platform/whole_file_writer.h"
+
+namespace qk {
+namespace {
+
+// BASIC's codes for a file number that is not open and for a record position before the start
+// of the file: mistakes of the program, which go to the fatal report.
+constexpr int kBadFileNumber = 52;
+constexpr int kBadRecordNumber = 63;
+// The files of the suite are a few kilobytes; a random-access file is held in memory while
+// it is changed, so a write that would make it larger than this is a full disk.
+constexpr std::int64_t kLargestFileBytes = std::int64_t{16} << 20;
+
+enum class FileKind { kRandom, kText };
+
+bool isPermissionError(int errnoValue) {
+  return errnoValue == EACCES || errnoValue == EPERM || errnoValue == EROFS ||
+         errnoValue == ETXTBSY;
+}
+
+// Reads from `offset` until `out` is full or the file ends; what lies beyond the end stays as
+// it was (zero).
+Status readAt(int fd, std::int64_t offset, std::span<std::uint8_t> out, const std::string& path) {
+  while (!out.empty()) {
+    const ssize_t got = ::pread(fd, out.data(), out.size(), offset);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return hostFailure(errno, "read " + path);
+    }
+    if (got == 0) break;
+    out = out.subspan(static_cast<std::size_t>(got));
+    offset += got;
+  }
+  return Status::success();
+}
+
+Status writeAllAppending(int fd, std::string_view text, const std::string& path) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return hostFailure(errno, "append to " + path);
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return Status::success();
+}
+
+// A data file that the user made a link to is written where the link points, so the link
+// stays a link.
+std::string linkTarget(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+  char* const real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string target(real);
+  std::free(real);
+  return target;
+}
+
+Status plannedFailure(const Fault& fault, std::string_view what, std::string_view dosName) {
+  return Status::failure(fault.code,
+                         "fault planned: " + std::string(what) + " " + std::string(dosName));
+}
+
+Status notOpen(FileHandle handle) {
+  return Status::failure(kBadFileNumber, "file handle " + std::to_string(handle) + " not open");
+}
+
+// Opens an existing file for reading and writing, or read-only when it cannot be written;
+// creates a missing one. Codes of the create (61, 67, 70 ...) are reported only for a file
+// that had to be created.
+Status openOrCreate(const std::string& path, int& fd, bool& writable) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) {
+      writable = true;
+      return Status::success();
+    }
+    if (errno == ENOENT) {
+      fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        writable = true;
+        return Status::success();
+      }
+      if (errno == EEXIST) continue;  // made by someone else meanwhile: open that one
+      return hostFailure(errno, "create " + path, errno == ENOENT);
+    }
+    if (!isPermissionError(errno)) return hostFailure(errno, "open " + path);
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      writable = false;
+      return Status::success();
+    }
+    return hostFailure(errno, "open " + path + " for reading");
+  }
+  return Status::failure(error::kUnknownHostError, "open " + path + ": keeps changing");
+}
+
+}  // namespace
+
+struct PosixFileSystem::OpenFile {
+  OpenFile(FileKind kind_, std::string dosName_, std::string hostPath_, int fd_)
+      : kind(kind_), dosName(std::move(dosName_)), hostPath(std::move(hostPath_)), fd(fd_) {}
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() {
+    if (fd >= 0) ::close(fd);
+  }
+
+  FileKind kind;
+  std::string dosName;
+  std::string hostPath;
+  int fd = -1;
+  bool writable = false;
+  // Random access: the whole new contents once anything was written or truncated.
+  std::optional<std::vector<std::uint8_t>> staged;
+  // Text: the line splitter over the file.
+  std::unique_ptr<TextLineReader> lines;
+
+  // Loads the file's bytes on its first change, so that later changes and reads use memory.
+  Status stage(std::int64_t neededBytes) {
+    if (neededBytes > kLargestFileBytes)
+      return Status::failure(error::kDiskFull, hostPath + " would grow too large");
+    if (staged) return Status::success();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return hostFailure(errno, "stat " + hostPath);
+    if (info.st_size > kLargestFileBytes)
+      return Status::failure(error::kDiskFull, hostPath + " is too large to change");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
+    if (Status status = readAt(fd, 0, bytes, hostPath); !status.ok()) return status;
+    staged = std::move(bytes);
+    return Status::success();
+  }
+};
+
+
+PosixFileSystem::PosixFileSystem(DriveMap drives, FaultPlan* faults)
+    : drives_(std::move(drives)), faults_(faults) {}
+
+PosixFileSystem::~PosixFileSystem() = default;
+
+Status PosixFileSystem::openRandom(std::string_view dosName, FileHandle& handle) {
+  handle = kNoFile;
+  if (faults_)
+    if (const auto fault = faults_->check(FileOperation::kOpenRandom, dosName))
+      return plannedFailure(*fault, "open", dosName);
+  std::string path;
+  if (Status status = resolveDosName(drives_, dosName, path); !status.ok()) return status;
+  int fd = -1;
+  bool writable = false;
+  if (Status status = openOrCreate(path, fd, writable); !status.ok()) return status;
+  auto file = std::make_unique<OpenFile>(FileKind::kRandom, std::string(dosName), path, fd);
+  file->writable = writable;
+  handle = nextHandle_++;
+  files_[handle] = std::move(file);
+  return Status::success();
+}
+
+Status PosixFileSystem::fileLength(FileHandle handle, std::int64_t& bytes) {
+  bytes = 0;
+  const auto it = files_.find(handle);
+  if (it == files_.end() || it->second->kind != FileKind::kRandom) return notOpen(handle);
+  OpenFile& file = *it->second;
+  if (faults_)
+    if (const auto fault = faults_->check(FileOperation::kFileLength, file.dosName))
+      return plannedFailure(*fault, "length of", file.dosName);
+  if (file.staged) {
+    bytes = static_cast<std::int64_t>(file.staged->size());
+    return Status::success();
+  }
+  struct stat info {};
+  if (::fstat(file.fd, &info) != 0) return hostFailure(errno, "stat " + file.hostPath);
+  bytes = info.st_size;
+  return Status::success();
+}
+
+Status PosixFileSystem::read(FileHandle handle, std::int64_t offset, std::span<std::uint8_t> out) {
+  std::fill(out.begin(), out.end(), std::uint8_t{0});
+  const auto it = files_.find(handle);
+  if (it == files_.end() || it->second->kind != FileKind::kRandom) return notOpen(handle);
+  OpenFile& file = *it->second;
+  if (faults_)
+    if (const auto fault = faults_->check(FileOperation::kRead, file.dosName))
+      return plannedFailure(*fault, "read", file.dosName);
+  if (offset < 0) return Status::failure(kBadRecordNumber, "read before the start of " + file.dosName);
+  if (!file.staged) return readAt(file.fd, offset, out, file.hostPath);
+  const std::vector<std::uint8_t>& bytes = *file.staged;
+  if (offset < static_cast<std::int64_t>(bytes.size())) {
+    const std::size_t start = static_cast<std::size_t>(offset);
+    const std::size_t count = std::min(out.size(), bytes.size() - start);
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(start), count, out.begin());
+  }
+  return Status::success();
+}
+
+Status PosixFileSystem::write(FileHandle handle, std::int64_t offset,
+                              std::span<const std::uint8_t> data) {
+  const auto it = files_.find(handle);
+  if (it == files_.end() || it->second->kind != FileKind::kRandom) return notOpen(handle);
+  OpenFile& file = *it->second;
+  if (faults_)
+    if (const auto fault = faults_->check(FileOperation::kWrite, file.dosName))
+      return plannedFailure(*fault, "write", file.dosName);
+  if (offset < 0) return Status::failure(kBadRecordNumber, "write before the start of " + file.dosName);
+  const std::int64_t end = offset + static_cast<std::int64_t>(data.size());
+  if (Status status = file.stage(end); !status.ok()) return status;
+  std::vector<std::uint8_t>& bytes = *file.staged;
+  if (static_cast<std::int64_t>(bytes.size()) < end) bytes.resize(static_cast<std::size_t>(end));
+  std::copy(data.begin(), data.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+  return Status::success();
+}
+
+Status PosixFileSystem::truncate(FileHandle handle, std::int64_t length) {
+  const auto it = files_.find(handle);
+  if (it == files_.end() || it->second->kind != FileKind::kRandom) return notOpen(handle);
+  OpenFile& file = *it->second;
+  if (faults_)
+    if (const auto fault = faults_->check(FileOperation::kTruncate, file.dosName))
+      return plannedFailure(*fault, "truncate", file.dosName);
+  if (length < 0) return Status::failure(kBadRecordNumber, "negative length for " + file.dosName);
+  if (Status status = file.stage(length); !status.ok()) return status;
+  file.staged->resize(static_cast<std::size_t>(length));
+  return Status::success();
+}
+
+Status PosixFileSystem::close(FileHandle handle) {
+  auto node = files_.extract(handle);
+  if (node.empty()) return notOpen(handle);
+  const OpenFile& file = *node.mapped();
+  if (file.kind != FileKind::kRandom || !file.staged) return Status::success();
+
+  std::optional<WriteStop> stop;
+  if (faults_)
+    if (const auto fault = faults_->check(FileOperation::kCommit, file.dosName))
+      stop = WriteStop{fault->afterBytes, fault->code, fault->crash};
+  if (!file.writable)
+    return Status::failure(error::kPermissionDenied, file.hostPath + " is read-only");
+  struct stat info {};
+  if (::fstat(file.fd, &info) != 0) return hostFailure(errno, "stat " + file.hostPath);
+  return writeFileWhole(linkTarget(file.hostPath), *file.staged, info.st_mode & 07777, stop);
+}
+
+void PosixFileSystem::discard(FileHandle handle) { files_.erase(handle); }
+
+Status PosixFileSystem::remove(std::string_view dosName) {
+  if (faults_)
+    if (const auto fault = faults_->check(FileOperation::kRemove, dosName))
+      return plannedFailure(*fault, "remove", dosName);
+  std::string path;
+  if (Status status = resolveDosName(drives_, dosName, path); !status.ok()) return status;
+  if (::unlink(path.c_str()) != 0) return hostFailure(errno, "remove " + path);
+  return Status::success();
+}
+
+// Never replaces the target: RENAME_NOREPLACE where the file system has it, else a new link
+// and the removal of the old name, which fails just as well when the target exists.
+Status PosixFileSystem::rename(std::string_view from, std::string_view to) {
+  if (faults_)
+    if (const auto fault = faults_->check(FileOperation::kRename, from))
+      return plannedFailure(*fault, "rename", from);
+  std::string source;
+  std::string target;
+  if (Status status = resolveDosName(drives_, from, source); !status.ok()) return status;
+  if (Status status = resolveDosName(drives_, to, target); !status.ok()) return status;
+  struct stat info {};
+  if (::lstat(source.c_str(), &info) != 0) return hostFailure(errno, "rename " + source);
+  // The resolver found any entry that differs from the target only in case.
+  if (::lstat(target.c_str(), &info) == 0)
+    return Status::failure(error::kFileAlreadyExists, "rename to " + target + ": it exists");
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    return Status::success();
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+    return hostFailure(errno, "rename " + source + " to " + target);
+  if (::link(source.c_str(), target.c_str()) != 0)
+    return hostFailure(errno, "rename " + source + " to " + target);
+  if (::unlink(source.c_str()) != 0) {
+    const int cause = errno;
+    ::unlink(target.c_str());
+    return hostFailure(cause, "rename " + source + " to " + target);
+  }
+  return Status::success();
+}
+
+Status PosixFileSystem::openText(std::string_view dosName, FileHandle& handle) {
+  handle = kNoFile;
+  if (faults_)
+    if (const auto fault = faults_->check(FileOperation::kOpenText, dosName))
+      return plannedFailure(*fault, "open", dosName);
+  std::string path;
+  if (Status status = resolveDosName(drives_, dosName, path); !status.ok()) return status;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return hostFailure(errno, "open " + path);
+  auto file = std::make_unique<OpenFile>(FileKind::kText, std::string(dosName), path, fd);
+  file->lines = std::make_unique<TextLineReader>(
+      [fd, path](std::span<std::uint8_t> buffer, std::size_t& got) {
+        got = 0;
+        while (true) {
+          const ssize_t count = ::read(fd, buffer.data(), buffer.size());
+          if (count >= 0) {
+            got = static_cast<std::size_t>(count);
+            return Status::success();
+          }
+          if (errno != EINTR) return hostFailure(errno, "read " + path);
+        }
+      });
+  handle = nextHandle_++;
+  files_[handle] = std::move(file);
+  return Status::success();
+}
+
+Status PosixFileSystem::readLine(FileHandle handle, std::string& line, std::size_t maxLength) {
+  line.clear();
+  const auto it = files_.find(handle);
+  if (it == files_.end() || it->second->kind != FileKind::kText) return notOpen(handle);
+  OpenFile& file = *it->second;
+  if (faults_)
+    if (const auto fault = faults_->check(FileOperation::kReadLine, file.dosName))
+      return plannedFailure(*fault, "read a line of", file.dosName);
+  return file.lines->readLine(line, maxLength);
+}
+
+bool PosixFileSystem::endOfFile(FileHandle handle) {
+  const auto it = files_.find(handle);
+  if (it == files_.end() || it->second->kind != FileKind::kText) return true;
+  return it->second->lines->atEnd();
+}
+
+Status PosixFileSystem::appendText(std::string_view dosName, std::string_view text) {
+  if (faults_)
+    if (const auto fault = faults_->check(FileOperation::kAppend, dosName))
+      return plannedFailure(*fault, "append to", dosName);
+  std::string path;
+  if (Status status = resolveDosName(drives_, dosName, path); !status.ok()) return status;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  if (fd < 0) return hostFailure(errno, "open " + path + " to append", errno == ENOENT);
+  Status status = writeAllAppending(fd, text, path);
+  if (::close(fd) != 0 && status.ok()) status = hostFailure(errno, "close " + path);
+  return status;
+}
+
+}  // namespace qk

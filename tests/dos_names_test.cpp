@@ -1,0 +1,124 @@
+#include "platform/dos_names.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/fake/ordinary_user.h"
+#include "platform/fake/scratch_folder.h"
+
+namespace qk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Drive C: is <root>/c with the program directory <root>/c/PROG as current directory; B: is
+// <root>/b; M: is mapped to a folder that does not exist and F: to a file.
+class DosNames : public ::testing::Test {
+ protected:
+  DosNames() {
+    for (const char* folder : {"c/PROG", "c/MutFunds", "b/sub"}) fs::create_directories(host(folder));
+    for (const char* file : {"c/PROG/ibm.qkp", "c/PROG/Ibm2.qkp", "c/PROG/IBM2.QKP",
+                             "c/PROG/tie.txt", "c/PROG/Tie.txt", "c/PROG/TIe.txt",
+                             "c/MutFunds/dibm.QKP", "b/sub/Wibm.qkp", "b/DATA.X", "plain"})
+      std::ofstream(host(file)) << "x";
+    drives_.currentDirectory = host("c/PROG");
+    drives_.drives = {{'C', host("c")}, {'B', host("b")}, {'M', host("missing")},
+                      {'F', host("plain")}};
+  }
+
+  std::string host(std::string_view relative) const { return root_.file(relative); }
+
+  Status resolve(std::string_view dosName, std::string& path) const {
+    return resolveDosName(drives_, dosName, path);
+  }
+
+  ScratchFolder root_;
+  DriveMap drives_;
+};
+
+TEST_F(DosNames, ComponentsMatchWithoutRegardToCase) {
+  struct Case {
+    std::string_view dosName;
+    std::string_view hostPath;  // below the root
+  };
+  const Case cases[] = {
+      {"IBM.QKP", "c/PROG/ibm.qkp"},                // only a lower-case entry
+      {"IBM2.QKP", "c/PROG/IBM2.QKP"},              // exact upper case wins over Ibm2.qkp
+      {"ibm2.qkp", "c/PROG/IBM2.QKP"},              // ... whatever the case asked for
+      {"TIE.TXT", "c/PROG/TIe.txt"},                // no upper-case twin: first in byte order
+      {"C:IBM.QKP", "c/PROG/ibm.qkp"},              // C: without "\" is the current directory
+      {"\\MUTFUNDS\\DIBM.QKP", "c/MutFunds/dibm.QKP"},  // leading "\" is C:'s root
+      {"C:\\MUTFUNDS\\DIBM.QKP", "c/MutFunds/dibm.QKP"},
+      {"c:\\mutfunds\\dibm.qkp", "c/MutFunds/dibm.QKP"},
+      {"B:DATA.X", "b/DATA.X"},                     // other drives: relative to their root
+      {"B:\\SUB\\WIBM.QKP", "b/sub/Wibm.qkp"},
+      {"B:SUB\\WIBM.QKP", "b/sub/Wibm.qkp"},
+      {"NEW.DAT", "c/PROG/NEW.DAT"},                // no match: upper case, for a new file
+      {"new.dat", "c/PROG/NEW.DAT"},
+      {"C:\\MUTFUNDS\\new.qkp", "c/MutFunds/NEW.QKP"},
+      {"B:", "b"},                                  // the drive's folder itself
+      {"C:\\MUTFUNDS\\", "c/MutFunds"},
+  };
+  for (const Case& c : cases) {
+    std::string path;
+    const Status status = resolve(c.dosName, path);
+    EXPECT_TRUE(status.ok()) << c.dosName << ": " << status.context();
+    EXPECT_EQ(path, host(c.hostPath)) << c.dosName;
+  }
+}
+
+TEST_F(DosNames, DrivesAndFoldersThatAreNotThereAreRefused) {
+  struct Case {
+    std::string_view dosName;
+    int code;
+  };
+  const Case cases[] = {
+      {"M:X.DAT", 71},                     // mapped folder missing: drive not ready
+      {"M:\\X.DAT", 71},
+      {"F:X.DAT", 71},                     // mapped "folder" is a file
+      {"Q:X.DAT", 76},                     // letter without a mapping
+      {"C:\\NOPE\\X.DAT", 76},             // missing sub-folder
+      {"B:\\SUB\\DEEPER\\X.DAT", 76},
+      {"C:\\MUTFUNDS\\DIBM.QKP\\X", 76},   // a file used as a folder
+      {"..\\X.DAT", 76},                   // names that would leave the drive
+      {"C:\\..\\X.DAT", 76},
+      {"B:\\SUB\\..\\..\\X.DAT", 76},
+      {".\\X.DAT", 76},
+      {"..", 76},
+      {"SUB/X.DAT", 76},
+      {"C:\\\\X.DAT", 76},                 // empty folder name
+      {"1:X.DAT", 76},                     // not a drive letter
+      {"A:B:X.DAT", 76},
+      {std::string_view("X\0.DAT", 6), 76},
+  };
+  for (const Case& c : cases) {
+    std::string path = "stale";
+    const Status status = resolve(c.dosName, path);
+    EXPECT_EQ(status.code(), c.code) << c.dosName << ": " << status.context();
+    EXPECT_EQ(path, "") << c.dosName;
+  }
+}
+
+TEST_F(DosNames, AMissingCurrentDirectoryIsADriveNotReady) {
+  drives_.currentDirectory = host("c/GONE");
+  std::string path;
+  EXPECT_EQ(resolve("QKSETUP2.CTL", path).code(), 71);
+  EXPECT_TRUE(resolve("C:\\MUTFUNDS\\DIBM.QKP", path).ok());
+}
+
+TEST_F(DosNames, AnUnreadableDriveFolderIsADriveNotReady) {
+  fs::permissions(host("b"), fs::perms::none);
+  const auto problems = runAsOrdinaryUser(root_.path(), [this] {
+    std::string path;
+    const Status status = resolve("B:DATA.X", path);
+    return status.is(71) ? std::string() : "B:DATA.X gave " + std::to_string(status.code());
+  });
+  fs::permissions(host("b"), fs::perms::owner_all);
+  if (!problems) GTEST_SKIP() << "no ordinary user to run as";
+  EXPECT_EQ(*problems, "");
+}
+
+}  // namespace
+}  // namespace qk
