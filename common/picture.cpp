@@ -20,8 +20,9 @@ std::string roundedDigits(double magnitude, int decimals) {
 }  // namespace
 
 std::string formatPicture(double value, std::string_view picture) {
-  const auto start = picture.find_first_of("#");
+  auto start = picture.find_first_of("#");
   if (start == std::string_view::npos) return std::string(picture);
+  if (start > 0 && picture[start - 1] == '.') --start;  // ".##": the field starts at the point
   std::size_t end = start;
   int integerPositions = 0;
   int decimals = 0;

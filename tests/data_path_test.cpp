@@ -126,10 +126,10 @@ TEST_F(AskDataPath, EscAtTheDiskettePromptLeavesThePathUnchanged) {
 }
 
 TEST_F(AskDataPath, TwentyFifthCharacterGivesTheBlockLimitMessage) {
-  f.machine.console.type("C:\\ABCDEFGH\\IJKLMNOP\\QRS\\X").esc();
+  f.machine.console.type("C:\\ABCDEFGH\\IJKLMNOP\\QR\\X").esc();
   ask();
   EXPECT_EQ(f.rowAt(f.wait(25), 25), "Can't move out of the input block");
-  EXPECT_EQ(f.wait(25).text(21, 55, 24), "C:\\ABCDEFGH\\IJKLMNOP\\QRS\\");
+  EXPECT_EQ(f.wait(25).text(21, 55, 24), "C:\\ABCDEFGH\\IJKLMNOP\\QR\\");
 }
 
 }  // namespace

@@ -128,9 +128,9 @@ TEST(WriteSettings, UnexpectedErrorGoesToTheFatalReport) {
 
 TEST(SettingsRecord, PathStartMarksTheLengthAndOnlyValidCodesGiveAPath) {
   SettingsRecord record(settingsBytes());
-  record.storeDataPath("C:\\ABCDEFGH\\IJKLMNOP\\QRS\\");  // 24 characters
+  record.storeDataPath("C:\\ABCDEFGH\\IJKLMNOP\\QR\\");  // 24 characters
   EXPECT_EQ(record.at(16), '!');
-  EXPECT_EQ(record.dataPath(), "C:\\ABCDEFGH\\IJKLMNOP\\QRS\\");
+  EXPECT_EQ(record.dataPath(), "C:\\ABCDEFGH\\IJKLMNOP\\QR\\");
   record.storeDataPath("B:");
   EXPECT_EQ(record.at(16), '7');
   EXPECT_EQ(record.bytes().substr(54, 2), "B:");
