@@ -1,0 +1,54 @@
+// The operations on price history files, with their disk prompts and traps.
+#pragma once
+
+#include <string>
+
+#include "common/calendar.h"
+#include "common/history_format.h"
+#include "common/program.h"
+
+namespace qk {
+
+enum class HistoryOutcome {
+  kDone,
+  kCancelled,  // missing file (message shown) or Esc at a disk prompt
+  kFull,       // disk or directory full while writing: message shown, slots reported as 0
+};
+
+// The stock select program's operations.
+//
+// A new file of `slots` slots dated back from the last trading day before today, all values
+// 0, no moving averages, option field 4 blanks (written as write window does). kFull sets
+// `slots` to 0 after "Data disk is full!" or "Diskette directory is full!"; an incomplete file
+// is removed.
+HistoryOutcome createHistoryFile(Program& p, const std::string& name, int& slots,
+                                 HistoryKind kind, const Today& today);
+
+// Loads a file into the calendar window, with "Reading price history, one moment please ..."
+// on row 22 meanwhile. A missing file (also 61, 67, 70 at the open, or a damaged header) gives
+// "Price history missing from data disk." and kCancelled.
+HistoryOutcome readWindow(Program& p, const std::string& name, HistoryWindow& window);
+
+// Writes the header and the last `slots` entries of the window, replacing the file as a whole,
+// with "Writing price history, one moment please ..." on row 22 meanwhile. kFull sets `slots`
+// to 0; the old file, if any, is left as it was.
+HistoryOutcome writeWindow(Program& p, const std::string& name, int& slots,
+                           const HistoryWindow& window);
+
+// The data entry and price update programs read and write the ring whole; their own traps
+// decide the messages and prompts.
+enum class RingReadResult {
+  kOk,
+  kMissing,       // no file (the empty file the open created has been removed), or damaged
+  kTooManySlots,  // a valid header but more than 319 slots
+};
+Status readHistoryRing(FileSystem& files, const std::string& name, PriceHistory& history,
+                       RingReadResult& result);
+Status writeHistoryRing(FileSystem& files, const std::string& name, const PriceHistory& history);
+
+// The header of an existing file, for the question whether to keep it. `exists` is false when
+// the file is missing (the empty file just created is removed again).
+Status readHistoryHeader(FileSystem& files, const std::string& name, bool& exists,
+                         HistoryHeader& header);
+
+}  // namespace qk

@@ -1,0 +1,97 @@
+// The operations on INDEXFIL.QKX, with their disk prompts and traps. Each opens the file as a
+// random file of 64-byte records, works, and closes it before it returns.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/index_format.h"
+#include "common/program.h"
+
+namespace qk {
+
+// The stock select program's index in memory.
+struct IndexTable {
+  // Element 0 always holds the blank record; 1..entryCount the entries in file order; the
+  // elements above entryCount blank records.
+  std::array<IndexRecordBytes, kIndexCapacity + 1> entries{};
+  int capacity = kIndexCapacity;  // of the header: governs the "full" test and the count shown
+  int entryCount = 0;             // N; -1 after renewIndexStamp found no index
+  int topEntry = 1;               // T
+  int selectedEntry = 1;          // S
+  std::int16_t stamp = 0;         // the stamp this run drew (0 until then)
+  bool changed = false;           // the index-changed flag: entries must be rewritten
+
+  IndexTable();  // every element the blank record
+};
+
+enum class IndexOutcome {
+  kDone,
+  kCancelled,      // the user pressed Esc at a disk prompt
+  kMissing,        // no index on the drive: "File INDEXFIL.QKX missing from data disk" shown
+  kRefused,        // more entries than its capacity, or a capacity above 111
+  kDiskFull,       // creating: "Data disk is full!" shown, the partial file removed
+  kDirectoryFull,  // creating: "Diskette directory is full!" shown, the partial file removed
+};
+
+// Start of the stock select program: reads the header, draws a new stamp and rewrites the
+// header with it (converting an index of the previous format). Sets capacity, N, top and
+// selected entry and the stamp. A missing index gives kMissing with N = -1; a refused one is
+// refused before anything is written.
+IndexOutcome renewIndexStamp(Program& p, IndexTable& index);
+
+// Reads the header (tag and this run's stamp required, else "Wrong disk in drive, or missing
+// file." and the diskette prompt: Enter retries, Esc kCancelled), then entries 1..N, with
+// "One moment please, reading index data ..." on row 22 meanwhile.
+IndexOutcome loadIndex(Program& p, IndexTable& index);
+
+// Rewrites the header; when `changed`, also entries 1..N (or, creating with N = -1, `capacity`
+// blank records and N := 0), then clears `changed`. The index is written only to the diskette
+// it was read from. Callers repeat it while it returns kCancelled, except where they say
+// otherwise.
+IndexOutcome saveIndex(Program& p, IndexTable& index);
+
+// A new empty index: header and `capacity` blank records, stamp 0; leaves N = 0. kDiskFull and
+// kDirectoryFull as described above.
+IndexOutcome createIndex(Program& p, IndexTable& index);
+
+// What the data entry and price update programs read and write of the index. These return
+// the host status; the callers' own traps decide the messages and prompts.
+enum class IndexReadResult {
+  kOk,
+  kMissing,    // no index file (the empty file the open created has been removed)
+  kWrongDisk,  // no tag, or (where a stamp is compared) another stamp
+  kNoEntry,    // the selected entry is not 1..N
+};
+
+struct SelectedEntry {
+  IndexHeader header;
+  IndexRecordBytes bytes{};  // the record as read
+  IndexRecord record;        // decoded
+};
+
+// Header (tag and `stamp` required), then the record of the selected entry.
+Status readSelectedEntry(FileSystem& files, const std::string& dataPath, std::int16_t stamp,
+                         SelectedEntry& entry, IndexReadResult& result);
+// Reads the header again with the same checks and writes bytes 39-48 of `entry.record`'s values
+// into the record read before, as the record of the selected entry.
+Status writeSelectedEntry(FileSystem& files, const std::string& dataPath, std::int16_t stamp,
+                          const SelectedEntry& entry, IndexReadResult& result);
+
+struct ListedSecurity {
+  std::string symbol;  // without its leading blanks
+  std::int16_t historySize = 0;
+};
+// The securities whose historySize has the sign of `kind` (tag required, stamp not compared),
+// in index order.
+Status listSecurities(FileSystem& files, const std::string& dataPath, HistoryKind kind,
+                      std::vector<ListedSecurity>& securities, IndexReadResult& result);
+// The symbol and historySize of the selected entry (tag and `stamp` required).
+Status readSelectedSymbol(FileSystem& files, const std::string& dataPath, std::int16_t stamp,
+                          ListedSecurity& security, IndexReadResult& result);
+// The header's entryCount, 0 when there is no index; the tag is not examined.
+Status readEntryCount(FileSystem& files, const std::string& dataPath, int& entryCount);
+
+}  // namespace qk
