@@ -142,8 +142,7 @@ Status resolveDosName(const DriveMap& drives, std::string_view dosName, std::str
       return Status::failure(error::kPathNotFound,
                              "no folder " + std::string(component) + " in " + path);
     path = joined(path, *entry);
-    if (!isFolder(path))
-      return Status::failure(error::kPathNotFound, path + " is not a folder");
+    if (!isFolder(path)) return Status::failure(error::kPathNotFound, path + " is not a folder");
   }
   hostPath = std::move(path);
   return Status::success();

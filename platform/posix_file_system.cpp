@@ -151,7 +151,6 @@ struct PosixFileSystem::OpenFile {
   }
 };
 
-
 PosixFileSystem::PosixFileSystem(DriveMap drives, FaultPlan* faults)
     : drives_(std::move(drives)), faults_(faults) {}
 
@@ -200,7 +199,8 @@ Status PosixFileSystem::read(FileHandle handle, std::int64_t offset, std::span<s
   if (faults_)
     if (const auto fault = faults_->check(FileOperation::kRead, file.dosName))
       return plannedFailure(*fault, "read", file.dosName);
-  if (offset < 0) return Status::failure(kBadRecordNumber, "read before the start of " + file.dosName);
+  if (offset < 0)
+    return Status::failure(kBadRecordNumber, "read before the start of " + file.dosName);
   if (!file.staged) return readAt(file.fd, offset, out, file.hostPath);
   const std::vector<std::uint8_t>& bytes = *file.staged;
   if (offset < static_cast<std::int64_t>(bytes.size())) {
@@ -219,7 +219,8 @@ Status PosixFileSystem::write(FileHandle handle, std::int64_t offset,
   if (faults_)
     if (const auto fault = faults_->check(FileOperation::kWrite, file.dosName))
       return plannedFailure(*fault, "write", file.dosName);
-  if (offset < 0) return Status::failure(kBadRecordNumber, "write before the start of " + file.dosName);
+  if (offset < 0)
+    return Status::failure(kBadRecordNumber, "write before the start of " + file.dosName);
   const std::int64_t end = offset + static_cast<std::int64_t>(data.size());
   if (Status status = file.stage(end); !status.ok()) return status;
   std::vector<std::uint8_t>& bytes = *file.staged;
@@ -308,6 +309,11 @@ Status PosixFileSystem::openText(std::string_view dosName, FileHandle& handle) {
   if (Status status = resolveDosName(drives_, dosName, path); !status.ok()) return status;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return hostFailure(errno, "open " + path);
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);  // a folder opens for reading on this host, but it is no text file
+    return Status::failure(error::kFileNotFound, path + " is a folder");
+  }
   auto file = std::make_unique<OpenFile>(FileKind::kText, std::string(dosName), path, fd);
   file->lines = std::make_unique<TextLineReader>(
       [fd, path](std::span<std::uint8_t> buffer, std::size_t& got) {

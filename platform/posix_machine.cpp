@@ -37,9 +37,9 @@ int lockWithoutWaiting(int fd) {
 }
 
 Status lockBusy(const std::string& lockPath) {
-  return Status::failure(error::kPermissionDenied,
-                         "the suite is already running in " + folderOf(lockPath) + " (" +
-                             lockPath + " is locked)");
+  return Status::failure(
+      error::kPermissionDenied,
+      "the suite is already running in " + folderOf(lockPath) + " (" + lockPath + " is locked)");
 }
 
 void clearCloseOnExec(int fd) { ::fcntl(fd, F_SETFD, 0); }

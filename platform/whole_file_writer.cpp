@@ -61,7 +61,8 @@ class TemporaryFile {
     ::unlink(path_.c_str());
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) return hostFailure(errno, "create " + path_);
-    if (::fchmod(fd_, permissionBits) != 0) return hostFailure(errno, "set permissions of " + path_);
+    if (::fchmod(fd_, permissionBits) != 0)
+      return hostFailure(errno, "set permissions of " + path_);
     return Status::success();
   }
   Status write(std::span<const std::uint8_t> bytes) {
@@ -92,8 +93,8 @@ class TemporaryFile {
 
 Status stopped(const WriteStop& stop, TemporaryFile* temporary, const std::string& path) {
   if (stop.crash && temporary != nullptr) temporary->abandon();
-  return Status::failure(stop.code, std::string(stop.crash ? "crash" : "fault") +
-                                        " planned in the write of " + path);
+  return Status::failure(
+      stop.code, std::string(stop.crash ? "crash" : "fault") + " planned in the write of " + path);
 }
 
 }  // namespace
@@ -110,8 +111,9 @@ Status writeFileWhole(const std::string& path, std::span<const std::uint8_t> con
   TemporaryFile temporary(temporaryFileFor(path));
   if (Status status = temporary.create(permissionBits); !status.ok()) return status;
   std::span<const std::uint8_t> bytes = contents;
-  if (stop) bytes = bytes.first(std::min<std::size_t>(static_cast<std::size_t>(stop->afterBytes),
-                                                      bytes.size()));
+  if (stop)
+    bytes = bytes.first(
+        std::min<std::size_t>(static_cast<std::size_t>(stop->afterBytes), bytes.size()));
   if (Status status = temporary.write(bytes); !status.ok()) return status;
   if (stop) return stopped(*stop, &temporary, path);
   if (Status status = temporary.syncAndClose(); !status.ok()) return status;
