@@ -35,12 +35,12 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
 
 Status syncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return hostFailure(errno, "open folder " + folder + " to sync it", true);
+  if (fd < 0) return hostFailure(errno, {"open folder ", folder, " to sync it"}, true);
   // Some file systems cannot sync a folder (EINVAL); their renames are as safe as they get.
   const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
   const int cause = errno;
   ::close(fd);
-  if (!synced) return hostFailure(cause, "sync folder " + folder, true);
+  if (!synced) return hostFailure(cause, {"sync folder ", folder}, true);
   return Status::success();
 }
 
@@ -60,25 +60,25 @@ class TemporaryFile {
     // that no link planted under the name is ever written through.
     ::unlink(path_.c_str());
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ < 0) return hostFailure(errno, "create " + path_);
+    if (fd_ < 0) return hostFailure(errno, {"create ", path_});
     if (::fchmod(fd_, permissionBits) != 0)
-      return hostFailure(errno, "set permissions of " + path_);
+      return hostFailure(errno, {"set permissions of ", path_});
     return Status::success();
   }
   Status write(std::span<const std::uint8_t> bytes) {
-    if (!writeAll(fd_, bytes)) return hostFailure(errno, "write " + path_);
+    if (!writeAll(fd_, bytes)) return hostFailure(errno, {"write ", path_});
     return Status::success();
   }
   Status syncAndClose() {
-    if (::fsync(fd_) != 0) return hostFailure(errno, "sync " + path_);
+    if (::fsync(fd_) != 0) return hostFailure(errno, {"sync ", path_});
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) return hostFailure(errno, "close " + path_);
+    if (::close(fd) != 0) return hostFailure(errno, {"close ", path_});
     return Status::success();
   }
   Status renameTo(const std::string& target) {
     if (::rename(path_.c_str(), target.c_str()) != 0)
-      return hostFailure(errno, "rename " + path_ + " to " + target);
+      return hostFailure(errno, {"rename ", path_, " to ", target});
     keep_ = true;  // it is the new file now
     return Status::success();
   }
