@@ -96,12 +96,27 @@ TEST(DosErrorFromErrno, MapsHostErrorsToTheTrappedCodes) {
     int code;
   };
   const Case cases[] = {
-      {ENOENT, false, 53}, {ENOENT, true, 76},  {EEXIST, false, 58}, {ENOSPC, false, 61},
-      {EDQUOT, false, 61}, {EMFILE, false, 67}, {ENFILE, false, 67}, {EACCES, false, 70},
-      {EPERM, false, 70},  {EROFS, false, 70},  {EIO, false, 71},    {ENXIO, false, 71},
-      {ENODEV, false, 71}, {ENOMEDIUM, false, 71}, {ENOTDIR, false, 76}, {ENOTDIR, true, 76},
+      {ENOENT, false, 53},
+      {ENOENT, true, 76},
+      {EEXIST, false, 58},
+      {ENOSPC, false, 61},
+      {EDQUOT, false, 61},
+      {EMFILE, false, 67},
+      {ENFILE, false, 67},
+      {EACCES, false, 70},
+      {EPERM, false, 70},
+      {EROFS, false, 70},
+      {EIO, false, 71},
+      {ENXIO, false, 71},
+      {ENODEV, false, 71},
+      {ENOMEDIUM, false, 71},
+      {ENOTDIR, false, 76},
+      {ENOTDIR, true, 76},
       // Host errors without a code of their own reach the fatal report as 255.
-      {EINVAL, false, 255}, {EBADF, false, 255}, {EISDIR, false, 255}, {EXDEV, false, 255},
+      {EINVAL, false, 255},
+      {EBADF, false, 255},
+      {EISDIR, false, 255},
+      {EXDEV, false, 255},
   };
   for (const Case& c : cases)
     EXPECT_EQ(dosErrorFromErrno(c.errnoValue, c.isFolder), c.code)
@@ -131,6 +146,9 @@ TEST_F(PosixFiles, OpenFailuresLeaveNoHandle) {
   EXPECT_EQ(files_.openRandom("\\NOSUB\\X.DAT", handle).code(), 76);
   EXPECT_EQ(handle, kNoFile);
   EXPECT_EQ(files_.openText("MISSING.HLP", handle).code(), 53);
+  EXPECT_EQ(handle, kNoFile);
+  fs::create_directory(host("HELP"));
+  EXPECT_EQ(files_.openText("HELP", handle).code(), 53);
   EXPECT_EQ(handle, kNoFile);
 }
 
@@ -179,8 +197,8 @@ TEST_F(PosixFiles, TruncateCutsOrExtendsWithZeros) {
 
 TEST_F(PosixFiles, CommitReplacesTheFileAsAWholeAndKeepsItsPermissions) {
   writeHostFile(host("INDEXFIL.QKX"), "OLD CONTENTS");
-  fs::permissions(host("INDEXFIL.QKX"), fs::perms::owner_read | fs::perms::owner_write |
-                                            fs::perms::group_read);
+  fs::permissions(host("INDEXFIL.QKX"),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   // A second name for the old file: it keeps the old bytes when the file is replaced rather
   // than written over in place.
   fs::create_hard_link(host("INDEXFIL.QKX"), host("OLDLINK"));
@@ -207,7 +225,7 @@ TEST_F(PosixFiles, CloseWithoutChangesAndDiscardLeaveTheFileAlone) {
 
   EXPECT_EQ(readHostFile(host("A.DAT")), "KEEP");
   EXPECT_TRUE(fs::equivalent(host("A.DAT"), host("ALINK")));  // never replaced
-  EXPECT_EQ(files_.close(handle).code(), 52);                  // the handle is gone
+  EXPECT_EQ(files_.close(handle).code(), 52);                 // the handle is gone
 }
 
 TEST_F(PosixFiles, ALinkedDataFileIsWrittenWhereTheLinkPoints) {
@@ -405,9 +423,9 @@ TEST_F(PosixFiles, EveryFailingCallLeavesEachFileOldOrNew) {
     for (const int code : {61, 67, 70, 71}) {
       for (const bool forever : {false, true}) {
         for (int call = 1;; ++call) {
-          SCOPED_TRACE(testing::Message() << "operation " << static_cast<int>(operation) << " code "
-                                          << code << (forever ? " for ever" : " once")
-                                          << " from call " << call);
+          SCOPED_TRACE(testing::Message()
+                       << "operation " << static_cast<int>(operation) << " code " << code
+                       << (forever ? " for ever" : " once") << " from call " << call);
           writeHostFile(host("INDEXFIL.QKX"), oldIndex);
           writeHostFile(host("DIBM.QKP"), oldHistory);
           faults_.clear();

@@ -114,7 +114,8 @@ TEST(SuiteLock, AProgramStartedByTheHolderFindsTheLockItInherited) {
 }
 
 TEST_F(ProgramStart, AProgramThatCannotBeStartedIsReported) {
-  writeHostFile(folder_.file("NOTEXEC"), "#!/bin/sh\n", fs::perms::owner_read | fs::perms::owner_write);
+  writeHostFile(folder_.file("NOTEXEC"), "#!/bin/sh\n",
+                fs::perms::owner_read | fs::perms::owner_write);
   writeHostFile(folder_.file("BADFORM"), "not a program\n", kExecutable);
   fs::create_directory(folder_.file("AFOLDER"));
   struct Case {
@@ -153,8 +154,7 @@ TEST_F(ProgramStart, TheStartedProgramHoldsTheLockAndNoOtherFile) {
         PosixFileSystem files(DriveMap::programDirectoryOnly(folder_.path()));
         FileHandle open = kNoFile;
         std::ifstream stream("STREAM.TXT");
-        if (!lock.acquire(folder_.path()).ok() || !files.openText("OPEN.TXT", open).ok() ||
-            !stream)
+        if (!lock.acquire(folder_.path()).ok() || !files.openText("OPEN.TXT", open).ok() || !stream)
           std::exit(1);
         ExecProgramStarter starter([] { std::ofstream("SUSPENDED.TXT") << "yes"; },
                                    [] { std::ofstream("RESUMED.TXT") << "yes"; });
