@@ -179,6 +179,14 @@ Redraw runCommand(Program& p, MenuState& menu, int command) {
 
 }  // namespace
 
+void drawMenu(Program& p, MenuState& menu) {
+  drawTop(p);
+  drawPathPart(p, menu);
+  drawRightItems(p);
+  drawDisketteNotice(p, menu);
+  printMenuPrompt(p);
+}
+
 void masterMenu(Program& p) {
   startUp(p);
   MenuState menu;
