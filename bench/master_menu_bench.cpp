@@ -2,6 +2,7 @@
 // TERM=xterm-256color): the time to build the screen and send it, and the bytes sent.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -30,20 +31,20 @@ void BM_MasterMenuFullRedraw(benchmark::State& state) {
   TextScreen blank;
   double bytes = 0;
   for (auto _ : state) {
-    state.PauseTiming();
     console->show(blank);
-    terminal.readOutput(5);
-    state.ResumeTiming();
+    terminal.readOutput(2);
+    const auto start = std::chrono::steady_clock::now();
     menu::MenuState menu;
     menu::drawMenu(program, menu);
     console->show(program.screen);
-    state.PauseTiming();
-    bytes = static_cast<double>(terminal.readOutput(5).size());
-    state.ResumeTiming();
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    bytes = static_cast<double>(terminal.readOutput(2).size());
   }
   state.counters["bytes"] = bytes;
 }
-BENCHMARK(BM_MasterMenuFullRedraw)->Unit(benchmark::kMicrosecond);
+// Timed by hand: only the drawing and the sending count, not the clearing between rounds.
+BENCHMARK(BM_MasterMenuFullRedraw)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace qk
