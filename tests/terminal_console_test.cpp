@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <future>
 #include <ostream>
 #include <sstream>
@@ -829,6 +830,36 @@ TEST(TerminalConsole, RestoreGivesTheTerminalBackToTheShell) {
   rig.console->beep();
   rig.console->restore();
   EXPECT_EQ(rig.take(), "");
+}
+
+// The way out without a restore() call: an exit() (through atexit), and a crash.
+TEST(TerminalConsoleDeathTest, TerminalIsRestoredOnEveryWayOut) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child must share this pseudo-terminal
+  const struct {
+    const char* what;
+    void (*end)();
+  } ways[] = {
+      {"exit", [] { std::exit(0); }},
+      {"abort", [] { std::abort(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    Rig rig;
+    ASSERT_TRUE(rig.console);
+    TextScreen screen;
+    screen.print("Program text");
+    rig.show(screen);
+    ASSERT_FALSE(rig.pty.programModes().lineEditing);
+    if (std::string(way.what) == "exit")
+      EXPECT_EXIT(way.end(), testing::ExitedWithCode(0), "");
+    else
+      EXPECT_DEATH(way.end(), "");
+    const std::string sent = rig.pty.readUntil("\x1b[?1049l", 2000);
+    EXPECT_NE(sent.find("\x1b[?1049l"), std::string::npos);  // alternate screen left
+    EXPECT_NE(sent.find("\x1b[?25h"), std::string::npos);    // cursor shown
+    EXPECT_TRUE(rig.pty.programModes().lineEditing);
+    EXPECT_TRUE(rig.pty.programModes().echo);
+  }
 }
 
 TEST(TerminalConsole, UnknownTerminalTypeIsAnError) {
