@@ -27,6 +27,10 @@ namespace {
 struct Palette {
   bool colours = false;        // colour pairs for every PC foreground/background
   bool brightColours = false;  // colours 8-15 exist; else high intensity is drawn bold
+  // A pair to spare: pair 0 is left to the terminal's own colours, which ncurses returns to
+  // after every update (fewer bytes than a return to explicit white on black) and which the
+  // area beyond 80x25 shows.
+  bool defaultPairFree = false;
 };
 
 struct CellStyle {
@@ -45,14 +49,17 @@ Palette paletteOfTerminal() {
   if (!has_colors() || start_color() == ERR) return palette;
   palette.colours = COLORS >= 8 && COLOR_PAIRS >= 64;
   palette.brightColours = palette.colours && COLORS >= 16 && COLOR_PAIRS >= 128;
+  palette.defaultPairFree = palette.colours && COLOR_PAIRS > (palette.brightColours ? 128 : 64) &&
+                            use_default_colors() == OK;
   return palette;
 }
 
-// The pair of a curses foreground and background. Grey on black, the PC's normal text, is
-// pair 0, which curses fixes as white on black; every other combination has its own pair, so
-// 64 pairs (128 with colours 8-15) are enough.
-short pairNumber(int foreground, int background) {
-  return static_cast<short>((foreground ^ COLOR_WHITE) * 8 + background);
+// The pair of a curses foreground and background. Grey on black, the PC's normal text, gets
+// the lowest number: pair 0 when no pair is free for the terminal's own colours, since curses
+// fixes pair 0 as white on black then. 64 pairs (128 with colours 8-15) are enough.
+short pairNumber(int foreground, int background, const Palette& palette) {
+  const int number = (foreground ^ COLOR_WHITE) * 8 + background;
+  return static_cast<short>(palette.defaultPairFree ? number + 1 : number);
 }
 
 void definePairs(const Palette& palette) {
@@ -60,7 +67,7 @@ void definePairs(const Palette& palette) {
   const int foregrounds = palette.brightColours ? 16 : 8;
   for (int foreground = 0; foreground < foregrounds; ++foreground) {
     for (int background = 0; background < 8; ++background) {
-      const short pair = pairNumber(foreground, background);
+      const short pair = pairNumber(foreground, background, palette);
       if (pair != 0)
         init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
     }
@@ -82,7 +89,7 @@ CellStyle styleOf(std::uint8_t attribute, const Palette& palette) {
   int cursesForeground = kCursesColourOfPc[foreground & 7];
   if (intense && palette.brightColours) cursesForeground += 8;
   if (intense && !palette.brightColours) style.attributes |= A_BOLD;
-  style.pair = pairNumber(cursesForeground, kCursesColourOfPc[background]);
+  style.pair = pairNumber(cursesForeground, kCursesColourOfPc[background], palette);
   return style;
 }
 
@@ -324,25 +331,25 @@ void TerminalConsole::show(const TextScreen& screen) {
 }
 
 bool TerminalConsole::drawChangedCells(const TextScreen& screen) {
+  constexpr int kColumns = TextScreen::kColumns;
   bool changed = false;
-  std::array<cchar_t, TextScreen::kColumns> run{};
+  std::array<cchar_t, kColumns> run;
   for (int row = 0; row < TextScreen::kRows; ++row) {
+    // TextScreen keeps its cells row by row: a row is 80 cells in a row in memory.
+    const Cell* cells = &screen.cell(row + 1, 1);
+    Cell* shown = &shownCells_[row * kColumns];
+    if (cellsValid_ && std::equal(cells, cells + kColumns, shown)) continue;
     int column = 0;
-    while (column < TextScreen::kColumns) {
-      const auto differs = [&](int c) {
-        return !cellsValid_ ||
-               shownCells_[row * TextScreen::kColumns + c] != screen.cell(row + 1, c + 1);
-      };
-      if (!differs(column)) {
+    while (column < kColumns) {
+      if (cellsValid_ && shown[column] == cells[column]) {
         ++column;
         continue;
       }
       const int start = column;
       int length = 0;
-      for (; column < TextScreen::kColumns && differs(column); ++column) {
-        const Cell& cell = screen.cell(row + 1, column + 1);
-        shownCells_[row * TextScreen::kColumns + column] = cell;
-        run[length++] = cursesCell(cell, native_->styles);
+      for (; column < kColumns && !(cellsValid_ && shown[column] == cells[column]); ++column) {
+        shown[column] = cells[column];
+        run[length++] = cursesCell(cells[column], native_->styles);
       }
       mvwadd_wchnstr(stdscr, row, start, run.data(), length);
       changed = true;
