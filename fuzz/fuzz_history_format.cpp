@@ -23,7 +23,8 @@ void checkRing(const qk::HistoryHeader& header) {
     const int slot = qk::chronologicalSlot(header, position);
     require(slot >= 1 && slot <= n && !seen[static_cast<std::size_t>(slot)]);
     seen[static_cast<std::size_t>(slot)] = true;
-    if (position > 1) require(qk::previousSlot(slot, n) == qk::chronologicalSlot(header, position - 1));
+    if (position > 1)
+      require(qk::previousSlot(slot, n) == qk::chronologicalSlot(header, position - 1));
   }
   require(qk::chronologicalSlot(header, 1) == qk::oldestSlot(header));
   require(qk::chronologicalSlot(header, n) == header.latestSlot);
@@ -42,7 +43,8 @@ void checkWindow(const PriceHistory& history) {
   for (std::size_t i = 1; i < entries.size(); ++i) require(entries[i - 1].date < entries[i].date);
 
   // Written with all 319 slots and read again: the same window.
-  const std::optional<PriceHistory> full = qk::decodeHistory(encoded(qk::historyFromWindow(*window, 319)));
+  const std::optional<PriceHistory> full =
+      qk::decodeHistory(encoded(qk::historyFromWindow(*window, 319)));
   require(full.has_value());
   const std::optional<qk::HistoryWindow> again = qk::windowFromHistory(*full);
   require(again.has_value() && *again == *window);
@@ -50,7 +52,8 @@ void checkWindow(const PriceHistory& history) {
   // Written with the file's own size: the most recent entries are kept, older ones come back
   // dated and empty.
   const int n = history.header.slotCount;
-  const std::optional<PriceHistory> same = qk::decodeHistory(encoded(qk::historyFromWindow(*window, n)));
+  const std::optional<PriceHistory> same =
+      qk::decodeHistory(encoded(qk::historyFromWindow(*window, n)));
   require(same.has_value());
   const std::optional<qk::HistoryWindow> kept = qk::windowFromHistory(*same);
   require(kept.has_value());
@@ -71,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qk::HistoryRecordBytes headerBytes{};
   std::copy_n(data, std::min(size, headerBytes.size()), headerBytes.begin());
   const qk::HistoryHeader header = qk::decodeHistoryHeader(headerBytes);
-  require(history.has_value() == (qk::checkHistoryHeader(header) == qk::HistoryHeaderCheck::kValid));
+  require(history.has_value() ==
+          (qk::checkHistoryHeader(header) == qk::HistoryHeaderCheck::kValid));
   if (!history) return 0;
   require(history->slots.size() == static_cast<std::size_t>(history->header.slotCount));
 

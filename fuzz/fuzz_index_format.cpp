@@ -22,7 +22,8 @@ void require(bool condition) {
 IndexRecordBytes recordAt(const std::uint8_t* data, std::size_t size, std::size_t index) {
   IndexRecordBytes record{};
   const std::size_t start = index * qk::kIndexRecordLength;
-  if (start < size) std::memcpy(record.data(), data + start, std::min(qk::kIndexRecordLength, size - start));
+  if (start < size)
+    std::memcpy(record.data(), data + start, std::min(qk::kIndexRecordLength, size - start));
   return record;
 }
 
@@ -51,7 +52,8 @@ void checkHeader(const IndexRecordBytes& bytes) {
   if (n == 0) saved.indexStamp = 0;
   const IndexRecordBytes savedBytes = qk::savedIndexHeader(header);
   require(qk::readIndexHeader(savedBytes) == saved);
-  require(std::all_of(savedBytes.begin() + 16, savedBytes.end(), [](std::uint8_t b) { return b == 0; }));
+  require(std::all_of(savedBytes.begin() + 16, savedBytes.end(),
+                      [](std::uint8_t b) { return b == 0; }));
 }
 
 void checkRecord(const IndexRecordBytes& bytes) {
@@ -83,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const IndexRecordBytes headerBytes = recordAt(data, size, 0);
   checkHeader(headerBytes);
   checkStamp(data, size, qk::readIndexHeader(headerBytes).indexStamp);
-  const std::size_t records = std::min<std::size_t>(size / qk::kIndexRecordLength + 1, qk::kIndexCapacity + 1);
+  const std::size_t records =
+      std::min<std::size_t>(size / qk::kIndexRecordLength + 1, qk::kIndexCapacity + 1);
   for (std::size_t i = 1; i < records; ++i) checkRecord(recordAt(data, size, i));
   return 0;
 }

@@ -151,7 +151,8 @@ TEST(MbfSingle, TheTiniestValuesAreExactAsDoublesAndRoundedAsFloats) {
 }
 
 TEST(MbfSingle, DoublesRoundTripThroughTheNearestSingle) {
-  const double values[] = {1.0 / 3, std::numbers::pi, -12345.678, 0.01, 327.67, -99.99, 1e-30, 6.5e37};
+  const double values[] = {1.0 / 3, std::numbers::pi, -12345.678, 0.01,
+                           327.67,  -99.99,           1e-30,      6.5e37};
   for (const double value : values) {
     SCOPED_TRACE(value);
     const Single bytes = encodeSingle(value);
@@ -201,8 +202,9 @@ TEST(MbfSingle, ExhaustiveEveryPatternDecodesAndExactValuesReencode) {
       for (const std::uint32_t sign : {0U, 1U}) {
         for (const std::uint32_t mantissa : mantissas) {
           const std::uint32_t word = (exponentByte << 24) | (sign << 23) | mantissa;
-          const Single bytes{static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
-                             static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24)};
+          const Single bytes{
+              static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
+              static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24)};
           const double value = decodeMbfSingle(bytes);
           const float asFloat = decodeMbfSingleToFloat(bytes);
           const bool zero = exponentByte == 0;
@@ -262,9 +264,15 @@ TEST(MbfDouble, KnownValuesEncodeAndDecodeBothWays) {
 }
 
 TEST(MbfDouble, EveryDoubleInRangeRoundTripsExactly) {
-  const double values[] = {1.0 / 3,  std::numbers::pi, -12345.678901234567, std::nextafter(1.0, 2.0),
-                           std::ldexp(2.0 - std::ldexp(1.0, -52), 126), -std::ldexp(1.0, -128),
-                           std::ldexp(1.5, -100)};
+  const double values[] = {
+      1.0 / 3,
+      std::numbers::pi,
+      -12345.678901234567,
+      std::nextafter(1.0, 2.0),
+      std::ldexp(2.0 - std::ldexp(1.0, -52), 126),  // the largest double below 2^127
+      -std::ldexp(1.0, -128),
+      std::ldexp(1.5, -100),
+  };
   for (const double value : values) {
     SCOPED_TRACE(value);
     EXPECT_EQ(decodeMbfDouble(encodeDouble(value)), value);
