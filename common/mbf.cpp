@@ -59,7 +59,8 @@ std::uint32_t singleWord(std::span<const std::uint8_t, kMbfSingleBytes> bytes) {
 }
 
 void putSingleWord(std::uint32_t word, std::span<std::uint8_t, kMbfSingleBytes> out) {
-  for (std::size_t i = 0; i < kMbfSingleBytes; ++i) out[i] = static_cast<std::uint8_t>(word >> (8 * i));
+  for (std::size_t i = 0; i < kMbfSingleBytes; ++i)
+    out[i] = static_cast<std::uint8_t>(word >> (8 * i));
 }
 
 }  // namespace
@@ -68,9 +69,9 @@ double decodeMbfSingle(std::span<const std::uint8_t, kMbfSingleBytes> bytes) {
   const std::uint32_t word = singleWord(bytes);
   const int exponentByte = static_cast<int>(word >> 24);
   if (exponentByte == 0) return 0.0;
-  return joinDouble((word & kSingleSignBit) != 0, exponentByte + kDoubleToMbfBias,
-                    std::uint64_t{word & kSingleFractionMask}
-                        << (kDoubleFractionBits - kSingleFractionBits));
+  return joinDouble(
+      (word & kSingleSignBit) != 0, exponentByte + kDoubleToMbfBias,
+      std::uint64_t{word & kSingleFractionMask} << (kDoubleFractionBits - kSingleFractionBits));
 }
 
 float decodeMbfSingleToFloat(std::span<const std::uint8_t, kMbfSingleBytes> bytes) {
@@ -91,9 +92,9 @@ double decodeMbfDouble(std::span<const std::uint8_t, kMbfDoubleBytes> bytes) {
   if (exponentByte == 0) return 0.0;
   std::uint64_t mantissa = 0;
   for (std::size_t i = 0; i < 7; ++i) mantissa |= std::uint64_t{bytes[i]} << (8 * i);
-  const std::uint64_t significand =
-      roundDropping((std::uint64_t{1} << kMbfDoubleFractionBits) | (mantissa & kMbfDoubleFractionMask),
-                    kMbfDoubleFractionBits - kDoubleFractionBits);
+  const std::uint64_t significand = roundDropping(
+      (std::uint64_t{1} << kMbfDoubleFractionBits) | (mantissa & kMbfDoubleFractionMask),
+      kMbfDoubleFractionBits - kDoubleFractionBits);
   // A significand rounded up to 2^53 moves to the next exponent with a fraction of 0; the top
   // of the range, 2^127, is still a double.
   const int carry = static_cast<int>(significand >> (kDoubleFractionBits + 1));

@@ -42,7 +42,7 @@ TEST(Calendar, KnownDatesGiveTheirDayNumberTextAndWeekday) {
     EXPECT_EQ(today.dayNumber, known.dayNumber);
     EXPECT_EQ(today.dayOfYear, static_cast<int>(known.dayNumber) % 1000);
     EXPECT_EQ(today.weekday, known.weekday);
-    EXPECT_EQ(dayNumberOf(known.date.year - 1920, known.date.month, known.date.day), known.dayNumber);
+    EXPECT_EQ(dayNumberOf(today.year, known.date.month, known.date.day), known.dayNumber);
     EXPECT_EQ(dateText(known.dayNumber), known.text);
     const std::optional<YearDay> date = yearDayOf(known.dayNumber);
     ASSERT_TRUE(date.has_value());

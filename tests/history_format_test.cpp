@@ -99,7 +99,8 @@ TEST(HistoryHeader, PassesOnlyCountsAndPeriodsThatKeepReadersInsideTheSlots) {
       {5000, 320, 7, kTooMany}, {320, 0, 1, kDamaged}, {320, 1, 3, kDamaged},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "N " << c.n << " latest " << c.latest << " period " << c.period);
+    SCOPED_TRACE(testing::Message() << "N " << c.n << " latest " << c.latest << " period "
+                                    << c.period);
     const HistoryRecordBytes current = currentHeader(c.n, c.period, c.latest, {0, 0, 0});
     EXPECT_EQ(checkHistoryHeader(decodeHistoryHeader(current)), c.check);
     const HistoryRecordBytes previous = previousHeader(c.n, c.period, c.latest, {0, 0, 0});
@@ -115,7 +116,9 @@ TEST(HistoryRing, OldestFollowsLatestAndNeighboursWrap) {
   header.latestSlot = 3;
   EXPECT_EQ(oldestSlot(header), 4);
   std::vector<int> order;
-  for (int position = 1; position <= 5; ++position) order.push_back(chronologicalSlot(header, position));
+  for (int position = 1; position <= 5; ++position) {
+    order.push_back(chronologicalSlot(header, position));
+  }
   EXPECT_EQ(order, (std::vector<int>{4, 5, 1, 2, 3}));
 
   header.latestSlot = 5;
@@ -285,7 +288,8 @@ TEST(HistoryWindow, ReadingARingPutsItsSlotsInDateOrderUpToTheLatest) {
   EXPECT_EQ(window->averagePeriods, (std::array<std::int16_t, 3>{5, 10, 0}));
   EXPECT_EQ(window->optionField, "   N");
   for (int position = 1; position <= 10; ++position) {
-    const HistorySlot& slot = ring.slots[static_cast<std::size_t>(chronologicalSlot(ring.header, position) - 1)];
+    const int slotNumber = chronologicalSlot(ring.header, position);
+    const HistorySlot& slot = ring.slots[static_cast<std::size_t>(slotNumber - 1)];
     EXPECT_EQ(window->entries[static_cast<std::size_t>(309 + position - 1)], slot) << position;
   }
   EXPECT_EQ(window->entries[308], (HistorySlot{window->entries[308].date, 0, 0, 0, 0, 0, 0, 0}));
@@ -322,6 +326,22 @@ TEST(HistoryWindow, SlotsOffTheCalendarAreDroppedAndComeBackDatedAndEmpty) {
                                   [&](const HistorySlot& e) { return e.date == otherDate; });
   ASSERT_NE(older, window->entries.end());
   EXPECT_EQ(older->close, 77.0F);
+}
+
+TEST(HistoryWindow, AWindowReachingBefore1921TakesNoSlotsDatedThere) {
+  // Latest Friday January 7, 1921: the window's older entries run into 1920 (366 is December
+  // 31, 1920), which no slot date can name.
+  PriceHistory ring;
+  ring.header.slotCount = 3;
+  ring.header.latestSlot = 3;
+  ring.slots = {pricedSlot(366, 5), pricedSlot(1003, 6), pricedSlot(1007, 7)};
+  const std::optional<HistoryWindow> window = windowFromHistory(ring);
+  ASSERT_TRUE(window.has_value());
+  EXPECT_EQ(window->entries[313].date, 366.0F);
+  EXPECT_EQ(window->entries[313].close, 0.0F);
+  EXPECT_EQ(window->entries[314].date, 1003.0F);
+  EXPECT_EQ(window->entries[314].close, 6.0F);
+  EXPECT_EQ(window->entries[318].close, 7.0F);
 }
 
 TEST(HistoryWindow, RefusesARingWithoutALatestDateOrWithADamagedHeader) {
@@ -366,7 +386,8 @@ TEST(HistoryWindow, EnlargingKeepsTheDatedSlotsAsTheMostRecentAndAddsOlderEmptyO
     const HistorySlot& slot = enlarged->slots[i];
     ASSERT_TRUE(isDate(slot.date)) << i;
     EXPECT_EQ(slot, (HistorySlot{slot.date, 0, 0, 0, 0, 0, 0, 0})) << i;
-    EXPECT_EQ(lastTradingDay(stepBack(*yearDayOf(enlarged->slots[i + 1].date), 1)), *yearDayOf(slot.date));
+    const YearDay next = *yearDayOf(enlarged->slots[i + 1].date);
+    EXPECT_EQ(lastTradingDay(stepBack(next, 1)), *yearDayOf(slot.date));
   }
   for (std::size_t i = 0; i < 100; ++i) EXPECT_EQ(enlarged->slots[50 + i], small.slots[i]) << i;
 }

@@ -120,24 +120,25 @@ TEST(IndexHeader, RenewedHeaderWritesAllFieldsAsTheyStandAndConverts) {
 }
 
 TEST(IndexHeader, SavedHeaderZeroesBytes9To16WhenEmptyAndSetsAnUnsetPositionTo1) {
+  constexpr auto kCur = IndexFormat::kCurrent;
   struct Case {
     const char* what;
     IndexHeader held;
     IndexRecordBytes written;
   };
   const Case cases[] = {
-      {"N = 0", header(IndexFormat::kCurrent, 111, 0, 3, 4, 999), tagged(111, 0, 0, 0, 0)},
-      {"creation, N = -1", header(IndexFormat::kCurrent, 111, -1, 0, 0, 0), tagged(111, 0, 0, 0, 0)},
-      {"N > 0", header(IndexFormat::kCurrent, 111, 40, 20, 41, -300), tagged(111, 40, 20, 41, -300)},
-      {"top unset", header(IndexFormat::kCurrent, 111, 40, 0, 30, 8), tagged(111, 40, 1, 1, 8)},
-      {"selected unset", header(IndexFormat::kCurrent, 111, 40, 20, -1, 8), tagged(111, 40, 1, 1, 8)},
-      {"capacity kept", header(IndexFormat::kCurrent, 60, 2, 1, 2, 8), tagged(60, 2, 1, 2, 8)},
+      {"N = 0", header(kCur, 111, 0, 3, 4, 999), tagged(111, 0, 0, 0, 0)},
+      {"creation, N = -1", header(kCur, 111, -1, 0, 0, 0), tagged(111, 0, 0, 0, 0)},
+      {"N > 0", header(kCur, 111, 40, 20, 41, -300), tagged(111, 40, 20, 41, -300)},
+      {"top unset", header(kCur, 111, 40, 0, 30, 8), tagged(111, 40, 1, 1, 8)},
+      {"selected unset", header(kCur, 111, 40, 20, -1, 8), tagged(111, 40, 1, 1, 8)},
+      {"capacity kept", header(kCur, 60, 2, 1, 2, 8), tagged(60, 2, 1, 2, 8)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const IndexRecordBytes written = savedIndexHeader(c.held);
     EXPECT_EQ(written, c.written);
-    EXPECT_TRUE(std::all_of(written.begin() + 16, written.end(), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(written.begin() + 16, written.end(), [](int b) { return b == 0; }));
   }
 }
 

@@ -151,7 +151,8 @@ TEST(MbfSingle, TheTiniestValuesAreExactAsDoublesAndRoundedAsFloats) {
 }
 
 TEST(MbfSingle, DoublesRoundTripThroughTheNearestSingle) {
-  const double values[] = {1.0 / 3, std::numbers::pi, -12345.678, 0.01, 327.67, -99.99, 1e-30, 6.5e37};
+  const double values[] = {1.0 / 3, std::numbers::pi, -12345.678, 0.01,
+                           327.67,  -99.99,           1e-30,      6.5e37};
   for (const double value : values) {
     SCOPED_TRACE(value);
     const Single bytes = encodeSingle(value);
@@ -161,62 +162,81 @@ TEST(MbfSingle, DoublesRoundTripThroughTheNearestSingle) {
   }
 }
 
-// Every one of the 2^32 patterns: decoding is exact as a double and never faults, the float
-// decode is the double rounded to float, and the value encodes back to the same pattern (the
-// patterns with exponent byte 0 all to the four zero bytes). A float converts to the same
-// double, so this also covers every pattern whose value a float holds exactly.
+// The mantissas (23 bits) checked with every exponent byte and sign: all of them in an
+// optimised build, so that all 2^32 patterns are checked; in an unoptimised build (the
+// sanitizer run, many times slower) the lowest and highest 16384 and every 1021st between,
+// which keeps every exponent, both rounding ends and the carries.
+std::vector<std::uint32_t> mantissasToCheck() {
+  constexpr std::uint32_t kMantissas = std::uint32_t{1} << 23;
+#if defined(__OPTIMIZE__)
+  constexpr bool kEveryOne = true;
+#else
+  constexpr bool kEveryOne = false;
+#endif
+  std::vector<std::uint32_t> mantissas;
+  for (std::uint32_t m = 0; m < kMantissas; ++m) {
+    if (kEveryOne || m < 16384 || m >= kMantissas - 16384 || m % 1021 == 0) mantissas.push_back(m);
+  }
+  return mantissas;
+}
+
+// Every pattern: decoding is exact as a double and never faults, the float decode is the
+// double rounded to float, and the value encodes back to the same pattern (the patterns with
+// exponent byte 0 all to the four zero bytes). A float converts to the same double, so this
+// also covers every pattern whose value a float holds exactly.
 TEST(MbfSingle, ExhaustiveEveryPatternDecodesAndExactValuesReencode) {
+  const std::vector<std::uint32_t> mantissas = mantissasToCheck();
   const unsigned threads = std::max(1U, std::thread::hardware_concurrency());
-  constexpr std::uint64_t kPatterns = std::uint64_t{1} << 32;
   std::atomic<std::uint64_t> failures{0};
-  std::atomic<std::uint64_t> firstFailure{kPatterns};
+  std::atomic<std::uint32_t> firstFailure{0};
   std::atomic<std::uint64_t> checked{0};
   std::atomic<std::uint64_t> heldByFloat{0};
 
-  const auto check = [&](std::uint64_t begin, std::uint64_t end) {
+  // Thread `first` takes the exponent bytes first, first + threads, ...
+  const auto check = [&](unsigned first) {
     std::uint64_t bad = 0;
-    std::uint64_t first = kPatterns;
+    std::uint64_t count = 0;
     std::uint64_t exact = 0;
-    for (std::uint64_t pattern = begin; pattern < end; ++pattern) {
-      const auto word = static_cast<std::uint32_t>(pattern);
-      const Single bytes{static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
-                         static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24)};
-      const double value = decodeMbfSingle(bytes);
-      const float asFloat = decodeMbfSingleToFloat(bytes);
-      const bool zeroExponent = bytes[3] == 0;
-      Single again{};
-      const MbfStatus status = encodeMbfSingle(value, again);
-      const bool ok = std::isfinite(value) && asFloat == static_cast<float>(value) &&
-                      (value == 0.0) == zeroExponent && status == MbfStatus::kOk &&
-                      again == (zeroExponent ? Single{0, 0, 0, 0} : bytes);
-      exact += static_cast<double>(asFloat) == value ? 1 : 0;
-      if (!ok) {
-        ++bad;
-        first = std::min(first, pattern);
+    std::uint32_t firstBad = 0;
+    for (std::uint32_t exponentByte = first; exponentByte < 256; exponentByte += threads) {
+      for (const std::uint32_t sign : {0U, 1U}) {
+        for (const std::uint32_t mantissa : mantissas) {
+          const std::uint32_t word = (exponentByte << 24) | (sign << 23) | mantissa;
+          const Single bytes{
+              static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
+              static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24)};
+          const double value = decodeMbfSingle(bytes);
+          const float asFloat = decodeMbfSingleToFloat(bytes);
+          const bool zero = exponentByte == 0;
+          Single again{};
+          const MbfStatus status = encodeMbfSingle(value, again);
+          const bool ok = std::isfinite(value) && asFloat == static_cast<float>(value) &&
+                          (value == 0.0) == zero && status == MbfStatus::kOk &&
+                          again == (zero ? Single{0, 0, 0, 0} : bytes);
+          exact += static_cast<double>(asFloat) == value ? 1 : 0;
+          ++count;
+          if (!ok && bad++ == 0) firstBad = word;
+        }
       }
     }
     failures += bad;
-    checked += end - begin;
+    checked += count;
     heldByFloat += exact;
-    std::uint64_t seen = firstFailure.load();
-    while (first < seen && !firstFailure.compare_exchange_weak(seen, first)) {
-    }
+    if (bad != 0) firstFailure = firstBad;
   };
 
   std::vector<std::thread> workers;
-  const std::uint64_t share = kPatterns / threads;
-  for (unsigned i = 0; i < threads; ++i) {
-    const std::uint64_t begin = share * i;
-    const std::uint64_t end = (i + 1 == threads) ? kPatterns : begin + share;
-    workers.emplace_back(check, begin, end);
-  }
+  for (unsigned i = 0; i < std::min(threads, 256U); ++i) workers.emplace_back(check, i);
   for (std::thread& worker : workers) worker.join();
 
-  EXPECT_EQ(checked.load(), kPatterns);
-  // All but the exponent bytes 1 and 2 whose lowest bits a float cannot keep: 3/4 of the
-  // patterns with exponent 1 and 1/2 of those with exponent 2.
-  EXPECT_EQ(heldByFloat.load(), kPatterns - 3 * (std::uint64_t{1} << 22) - (std::uint64_t{1} << 23));
-  EXPECT_EQ(failures.load(), 0U) << "first failing pattern 0x" << std::hex << firstFailure.load();
+  EXPECT_EQ(checked.load(), 512 * mantissas.size());
+  EXPECT_EQ(failures.load(), 0U) << "a failing pattern: 0x" << std::hex << firstFailure.load();
+  if (mantissas.size() == (std::size_t{1} << 23)) {
+    // Held by a float: all but the exponent bytes 1 and 2 whose lowest bits a float cannot
+    // keep, 3/4 of the patterns with exponent 1 and 1/2 of those with exponent 2.
+    const std::uint64_t all = std::uint64_t{1} << 32;
+    EXPECT_EQ(heldByFloat.load(), all - 3 * (std::uint64_t{1} << 22) - (std::uint64_t{1} << 23));
+  }
 }
 
 struct KnownDouble {
@@ -244,9 +264,15 @@ TEST(MbfDouble, KnownValuesEncodeAndDecodeBothWays) {
 }
 
 TEST(MbfDouble, EveryDoubleInRangeRoundTripsExactly) {
-  const double values[] = {1.0 / 3,  std::numbers::pi, -12345.678901234567, std::nextafter(1.0, 2.0),
-                           std::ldexp(2.0 - std::ldexp(1.0, -52), 126), -std::ldexp(1.0, -128),
-                           std::ldexp(1.5, -100)};
+  const double values[] = {
+      1.0 / 3,
+      std::numbers::pi,
+      -12345.678901234567,
+      std::nextafter(1.0, 2.0),
+      std::ldexp(2.0 - std::ldexp(1.0, -52), 126),  // the largest double below 2^127
+      -std::ldexp(1.0, -128),
+      std::ldexp(1.5, -100),
+  };
   for (const double value : values) {
     SCOPED_TRACE(value);
     EXPECT_EQ(decodeMbfDouble(encodeDouble(value)), value);
