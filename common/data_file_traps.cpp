@@ -12,6 +12,10 @@ bool askAfterDiskProblem(Program& p, std::string_view message) {
   return p.escPressed;
 }
 
+bool isNoRoom(const Status& status) {
+  return status.is(error::kDiskFull) || status.is(error::kTooManyFiles);
+}
+
 bool isCreateError(const Status& status) {
   return status.is(error::kDiskFull) || status.is(error::kTooManyFiles) ||
          status.is(error::kPermissionDenied);

@@ -1,5 +1,7 @@
 #include "common/history_file.h"
 
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +19,15 @@ constexpr std::string_view kHistoryMissingText = "Price history missing from dat
 constexpr std::string_view kReadingText = "Reading price history, one moment please ...";
 constexpr std::string_view kWritingText = "Writing price history, one moment please ...";
 
+// How one attempt of an operation ended: an outcome, or nothing when the user asked at a prompt
+// for another try of the whole operation.
+using Attempt = std::optional<HistoryOutcome>;
+
+Attempt askToTryAgain(Program& p, RandomFile& file, std::string_view message,
+                      OnEsc onEsc = OnEsc::kGiveUp) {
+  return askToTryAgain(p, file, message, HistoryOutcome::kCancelled, onEsc);
+}
+
 HistoryOutcome reportMissing(Program& p) {
   showError(p, kHistoryMissingText);
   clearRows(p, 22);
@@ -29,10 +40,6 @@ HistoryOutcome reportNoRoom(Program& p, const Status& status, int& slots) {
   showError(p, status.is(error::kDiskFull) ? kDiskFullText : kDirectoryFullText);
   slots = 0;
   return HistoryOutcome::kFull;
-}
-
-bool isNoRoom(const Status& status) {
-  return status.is(error::kDiskFull) || status.is(error::kTooManyFiles);
 }
 
 // The ring written for `slots` slots of the window, as the file's bytes. A slot count outside
@@ -74,6 +81,81 @@ Status readRing(RandomFile& file, PriceHistory& history, RingReadResult& result)
   return Status::success();
 }
 
+Attempt readOnce(Program& p, const std::string& name, HistoryWindow& window) {
+  showWorking(p, kReadingText);
+  RandomFile file(p.platform.files);
+  Status status = file.open(name);
+  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
+  // The open had to create the file and could not: there was none.
+  if (isCreateError(status)) return reportMissing(p);
+  if (!status.ok()) reportFatalError(p, status);
+
+  std::int64_t length = 0;
+  status = file.length(length);
+  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
+  if (!status.ok()) reportFatalError(p, status);
+  if (length == 0) {
+    file.discard();
+    (void)p.platform.files.remove(name);
+    return reportMissing(p);
+  }
+
+  PriceHistory history;
+  RingReadResult result = RingReadResult::kMissing;
+  status = readRing(file, history, result);
+  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
+  if (!status.ok()) reportFatalError(p, status);
+  status = file.close();
+  if (!status.ok()) reportFatalError(p, status);
+
+  // The window holds 319 entries: a file with more slots, or one whose latest slot has no date
+  // to count back from, is as unusable here as a missing one.
+  const std::optional<HistoryWindow> read =
+      result == RingReadResult::kOk ? windowFromHistory(history) : std::nullopt;
+  if (!read) return reportMissing(p);
+  window = *read;
+  clearRows(p, 22);
+  return HistoryOutcome::kDone;
+}
+
+Attempt writeOnce(Program& p, const std::string& name, int& slots, const std::vector<std::uint8_t>& bytes) {
+  showWorking(p, kWritingText);
+  RandomFile file(p.platform.files);
+  Status status = file.open(name);
+  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
+  if (isNoRoom(status)) return reportNoRoom(p, status, slots);
+  if (!status.ok()) reportFatalError(p, status);
+
+  std::int64_t length = 0;
+  status = file.length(length);
+  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
+  if (!status.ok()) reportFatalError(p, status);
+  const bool existedBefore = length > 0;
+
+  // The new contents replace the file whole, whatever length it had; they reach the disk at
+  // the close, so an error of the write shows there.
+  status = file.truncate(0);
+  if (status.ok()) status = file.write(0, bytes);
+  if (status.ok()) status = file.close();
+  if (!status.ok()) {
+    file.discard();
+    // The old file, if any, is as it was; a file that the open created is not left behind.
+    if (!existedBefore) (void)p.platform.files.remove(name);
+    // Writing the records: a drive that is not ready is tried again whichever key is pressed.
+    if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText, OnEsc::kTryAgain);
+    if (isNoRoom(status)) return reportNoRoom(p, status, slots);
+    reportFatalError(p, status);
+  }
+  clearRows(p, 22);
+  return HistoryOutcome::kDone;
+}
+
+HistoryOutcome repeatUntilDone(const std::function<Attempt()>& attempt) {
+  for (;;) {
+    if (const Attempt outcome = attempt()) return *outcome;
+  }
+}
+
 }  // namespace
 
 HistoryOutcome createHistoryFile(Program& p, const std::string& name, int& slots,
@@ -82,98 +164,13 @@ HistoryOutcome createHistoryFile(Program& p, const std::string& name, int& slots
 }
 
 HistoryOutcome readWindow(Program& p, const std::string& name, HistoryWindow& window) {
-  for (;;) {
-    showWorking(p, kReadingText);
-    RandomFile file(p.platform.files);
-    Status status = file.open(name);
-    if (status.is(error::kDiskNotReady)) {
-      if (askAfterDiskProblem(p, kDriveNotReadyText)) return HistoryOutcome::kCancelled;
-      continue;
-    }
-    if (isCreateError(status)) return reportMissing(p);
-    if (!status.ok()) reportFatalError(p, status);
-
-    std::int64_t length = 0;
-    status = file.length(length);
-    if (status.is(error::kDiskNotReady)) {
-      file.discard();
-      if (askAfterDiskProblem(p, kDriveNotReadyText)) return HistoryOutcome::kCancelled;
-      continue;
-    }
-    if (!status.ok()) reportFatalError(p, status);
-    if (length == 0) {
-      file.discard();
-      (void)p.platform.files.remove(name);
-      return reportMissing(p);
-    }
-
-    PriceHistory history;
-    RingReadResult result = RingReadResult::kMissing;
-    status = readRing(file, history, result);
-    if (status.is(error::kDiskNotReady)) {
-      file.discard();
-      if (askAfterDiskProblem(p, kDriveNotReadyText)) return HistoryOutcome::kCancelled;
-      continue;
-    }
-    if (!status.ok()) reportFatalError(p, status);
-    status = file.close();
-    if (!status.ok()) reportFatalError(p, status);
-
-    // The window holds 319 entries: a file with more slots, or one whose latest slot has no
-    // date to count back from, is as unusable here as a missing one.
-    const std::optional<HistoryWindow> read =
-        result == RingReadResult::kOk ? windowFromHistory(history) : std::nullopt;
-    if (!read) return reportMissing(p);
-    window = *read;
-    clearRows(p, 22);
-    return HistoryOutcome::kDone;
-  }
+  return repeatUntilDone([&] { return readOnce(p, name, window); });
 }
 
 HistoryOutcome writeWindow(Program& p, const std::string& name, int& slots,
                            const HistoryWindow& window) {
   const std::vector<std::uint8_t> bytes = windowBytes(p, window, slots);
-  for (;;) {
-    showWorking(p, kWritingText);
-    RandomFile file(p.platform.files);
-    Status status = file.open(name);
-    if (status.is(error::kDiskNotReady)) {
-      if (askAfterDiskProblem(p, kDriveNotReadyText)) return HistoryOutcome::kCancelled;
-      continue;
-    }
-    if (isNoRoom(status)) return reportNoRoom(p, status, slots);
-    if (!status.ok()) reportFatalError(p, status);
-
-    std::int64_t length = 0;
-    status = file.length(length);
-    if (status.is(error::kDiskNotReady)) {
-      file.discard();
-      if (askAfterDiskProblem(p, kDriveNotReadyText)) return HistoryOutcome::kCancelled;
-      continue;
-    }
-    if (!status.ok()) reportFatalError(p, status);
-    const bool existedBefore = length > 0;
-
-    // The new contents replace the file whole, whatever length it had; they reach the disk at
-    // the close, so an error of the write shows there.
-    status = file.truncate(0);
-    if (status.ok()) status = file.write(0, bytes);
-    if (status.ok()) status = file.close();
-    if (status.ok()) break;
-
-    file.discard();
-    // The old file, if any, is as it was; a file that the open created is not left behind.
-    if (!existedBefore) (void)p.platform.files.remove(name);
-    // Writing the records: a drive that is not ready is retried whichever key is pressed.
-    if (status.is(error::kDiskNotReady)) {
-      askAfterDiskProblem(p, kDriveNotReadyText);
-      continue;
-    }
-    if (isNoRoom(status)) return reportNoRoom(p, status, slots);
-    reportFatalError(p, status);
-  }
-  clearRows(p, 22);
-  return HistoryOutcome::kDone;
+  return repeatUntilDone([&] { return writeOnce(p, name, slots, bytes); });
 }
 
 Status readHistoryRing(FileSystem& files, const std::string& name, PriceHistory& history,

@@ -1,6 +1,8 @@
 #include "common/index_file.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +21,21 @@ constexpr std::string_view kIndexMissingText = "File INDEXFIL.QKX missing from d
 constexpr std::string_view kReadingText = "One moment please, reading index data ...";
 constexpr std::string_view kWritingText = "One moment please, writing index data ...";
 
+// How one attempt of an operation ended: an outcome, or nothing when the user asked at a prompt
+// for another try of the whole operation.
+using Attempt = std::optional<IndexOutcome>;
+
+Attempt askToTryAgain(Program& p, RandomFile& file, std::string_view message,
+                      OnEsc onEsc = OnEsc::kGiveUp) {
+  return askToTryAgain(p, file, message, IndexOutcome::kCancelled, onEsc);
+}
+
+IndexOutcome repeatUntilDone(const std::function<Attempt()>& attempt) {
+  for (;;) {
+    if (const Attempt outcome = attempt()) return *outcome;
+  }
+}
+
 std::string indexName(const Program& p) { return indexFileName(p.settings.dataPath()); }
 
 // No index on the drive: the message, rows 22-24 cleared, N = -1.
@@ -27,6 +44,17 @@ IndexOutcome reportMissing(Program& p, IndexTable& index) {
   clearRows(p, 22);
   index.entryCount = -1;
   return IndexOutcome::kMissing;
+}
+
+// Creating the index failed for want of room: the message on a cleared dialogue area.
+IndexOutcome reportNoRoom(Program& p, const Status& status) {
+  clearRows(p, 22);
+  if (status.is(error::kDiskFull)) {
+    showError(p, kDiskFullText);
+    return IndexOutcome::kDiskFull;
+  }
+  showError(p, kDirectoryFullText);
+  return IndexOutcome::kDirectoryFull;
 }
 
 // Records 2..count + 1, each as it is written: bytes 37-38 and 49-64 zero.
@@ -78,19 +106,155 @@ void takeListPosition(IndexTable& index, const IndexHeader& header) {
   index.selectedEntry = header.selectedEntry;
 }
 
-// Creating the index failed for want of room: the message on a cleared dialogue area.
-IndexOutcome reportNoRoom(Program& p, const Status& status) {
-  clearRows(p, 22);
-  if (status.is(error::kDiskFull)) {
-    showError(p, kDiskFullText);
-    return IndexOutcome::kDiskFull;
+// Opens the index and reads record 1 into `record`: kDone, or the missing index reported, or
+// the user's answer to a drive that is not ready.
+Attempt openAndReadHeader(Program& p, RandomFile& file, IndexTable& index, IndexRecordBytes& record) {
+  const std::string name = indexName(p);
+  Status status = file.open(name);
+  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
+  // The open had to create the file and could not: there was none.
+  if (isCreateError(status)) return reportMissing(p, index);
+  if (!status.ok()) reportFatalError(p, status);
+
+  std::int64_t length = 0;
+  status = file.length(length);
+  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
+  if (!status.ok()) reportFatalError(p, status);
+  if (length == 0) {
+    file.discard();
+    (void)p.platform.files.remove(name);
+    return reportMissing(p, index);
   }
-  showError(p, kDirectoryFullText);
-  return IndexOutcome::kDirectoryFull;
+
+  status = file.read(0, record);
+  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
+  if (!status.ok()) reportFatalError(p, status);
+  return IndexOutcome::kDone;
 }
 
-bool isNoRoom(const Status& status) {
-  return status.is(error::kDiskFull) || status.is(error::kTooManyFiles);
+Attempt renewOnce(Program& p, IndexTable& index) {
+  RandomFile file(p.platform.files);
+  IndexRecordBytes record{};
+  if (const Attempt opened = openAndReadHeader(p, file, index, record); opened != IndexOutcome::kDone) {
+    return opened;
+  }
+  IndexHeader header = readIndexHeader(record);
+  // A foreign index is refused before anything is written to it.
+  if (isRefusedIndex(header)) return IndexOutcome::kRefused;
+  header.indexStamp = drawIndexStamp(p.platform.random, header.indexStamp);
+  Status status = file.write(0, renewedIndexHeader(header));
+  if (status.ok()) status = file.close();
+  if (status.is(error::kPermissionDenied)) return askToTryAgain(p, file, kWriteProtectedText);
+  if (!status.ok()) reportFatalError(p, status);
+
+  takeListPosition(index, header);
+  index.stamp = header.indexStamp;
+  return IndexOutcome::kDone;
+}
+
+Attempt loadOnce(Program& p, IndexTable& index) {
+  showWorking(p, kReadingText);
+  RandomFile file(p.platform.files);
+  IndexRecordBytes record{};
+  if (const Attempt opened = openAndReadHeader(p, file, index, record); opened != IndexOutcome::kDone) {
+    return opened;
+  }
+  const IndexHeader header = readIndexHeader(record);
+  if (!carriesStamp(header, index.stamp)) return askToTryAgain(p, file, kWrongDiskText);
+  if (isRefusedIndex(header)) {
+    clearRows(p, 22);
+    return IndexOutcome::kRefused;
+  }
+
+  const int count = header.entryCount;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kIndexRecordLength);
+  Status status = file.read(indexRecordOffset(1), bytes);
+  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
+  if (!status.ok()) reportFatalError(p, status);
+  status = file.close();
+  if (!status.ok()) reportFatalError(p, status);
+
+  for (int entry = 1; entry <= count; ++entry) {
+    const auto from = bytes.begin() + static_cast<std::ptrdiff_t>((entry - 1) * kIndexRecordLength);
+    std::copy_n(from, kIndexRecordLength, index.entries[static_cast<std::size_t>(entry)].begin());
+  }
+  index.entries[0] = blankIndexRecord();
+  blankEntriesFrom(index, count + 1);
+  takeListPosition(index, header);
+  clearRows(p, 22);
+  return IndexOutcome::kDone;
+}
+
+// Stages the header and, when the table changed, the entries (or, creating, `capacity` blank
+// records), then closes: the writes reach the disk as a whole at the close, so an error of a
+// write shows there.
+Status writeIndex(RandomFile& file, const IndexTable& index, bool creating) {
+  Status status = file.write(0, savedIndexHeader(headerOf(index)));
+  if (status.ok() && index.changed) {
+    if (index.entryCount > 0) {
+      status = file.write(indexRecordOffset(1), entryBytes(index, index.entryCount));
+    } else if (creating) {
+      status = file.write(indexRecordOffset(1), blankRecords(index.capacity));
+    }
+  }
+  if (status.ok()) status = file.close();
+  return status;
+}
+
+Attempt saveOnce(Program& p, IndexTable& index, bool creating) {
+  const std::string name = indexName(p);
+  if (index.changed) showWorking(p, kWritingText);
+  RandomFile file(p.platform.files);
+  Status status = file.open(name);
+  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
+  if (creating && isNoRoom(status)) return reportNoRoom(p, status);
+  if (creating && status.is(error::kPermissionDenied)) return askToTryAgain(p, file, kWriteProtectedText);
+  // The open had to create the file: the index the program read is not on the drive.
+  if (isCreateError(status)) return askToTryAgain(p, file, kWrongDiskText);
+  if (!status.ok()) reportFatalError(p, status);
+
+  std::int64_t length = 0;
+  status = file.length(length);
+  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
+  if (!status.ok()) reportFatalError(p, status);
+  const bool existedBefore = length > 0;
+  if (index.entryCount > 0 && !existedBefore) {
+    file.discard();
+    (void)p.platform.files.remove(name);
+    return askToTryAgain(p, file, kWrongDiskText);
+  }
+
+  // From here on records are read and written: a drive that is not ready, or another
+  // diskette, is tried again whichever key the user presses, since the index must reach the
+  // diskette it was read from.
+  if (index.entryCount > 0) {
+    IndexRecordBytes record{};
+    status = file.read(0, record);
+    if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText, OnEsc::kTryAgain);
+    if (!status.ok()) reportFatalError(p, status);
+    if (!carriesStamp(readIndexHeader(record), index.stamp)) {
+      return askToTryAgain(p, file, kWrongDiskText, OnEsc::kTryAgain);
+    }
+  }
+
+  status = writeIndex(file, index, creating);
+  if (!status.ok()) {
+    file.discard();
+    // The old index, if any, is as it was; a file that the open created is not left behind.
+    if (!existedBefore) (void)p.platform.files.remove(name);
+    if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText, OnEsc::kTryAgain);
+    if (creating && isNoRoom(status)) return reportNoRoom(p, status);
+    if (creating && status.is(error::kPermissionDenied)) return askToTryAgain(p, file, kWriteProtectedText);
+    reportFatalError(p, status);
+  }
+
+  if (creating) {
+    index.entryCount = 0;
+    blankEntriesFrom(index, 0);
+  }
+  clearRows(p, 22);
+  index.changed = false;
+  return IndexOutcome::kDone;
 }
 
 }  // namespace
@@ -98,224 +262,17 @@ bool isNoRoom(const Status& status) {
 IndexTable::IndexTable() { entries.fill(blankIndexRecord()); }
 
 IndexOutcome renewIndexStamp(Program& p, IndexTable& index) {
-  const std::string name = indexName(p);
-  for (;;) {
-    RandomFile file(p.platform.files);
-    Status status = file.open(name);
-    if (status.is(error::kDiskNotReady)) {
-      if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
-      continue;
-    }
-    if (isCreateError(status)) return reportMissing(p, index);
-    if (!status.ok()) reportFatalError(p, status);
-
-    std::int64_t length = 0;
-    status = file.length(length);
-    if (status.is(error::kDiskNotReady)) {
-      file.discard();
-      if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
-      continue;
-    }
-    if (!status.ok()) reportFatalError(p, status);
-    if (length == 0) {
-      file.discard();
-      (void)p.platform.files.remove(name);
-      return reportMissing(p, index);
-    }
-
-    IndexRecordBytes record{};
-    status = file.read(0, record);
-    if (status.is(error::kDiskNotReady)) {
-      file.discard();
-      if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
-      continue;
-    }
-    if (!status.ok()) reportFatalError(p, status);
-
-    IndexHeader header = readIndexHeader(record);
-    // A foreign index is refused before anything is written to it.
-    if (isRefusedIndex(header)) return IndexOutcome::kRefused;
-    header.indexStamp = drawIndexStamp(p.platform.random, header.indexStamp);
-    status = file.write(0, renewedIndexHeader(header));
-    if (status.ok()) status = file.close();
-    if (status.is(error::kPermissionDenied)) {
-      file.discard();
-      if (askAfterDiskProblem(p, kWriteProtectedText)) return IndexOutcome::kCancelled;
-      continue;
-    }
-    if (!status.ok()) reportFatalError(p, status);
-
-    takeListPosition(index, header);
-    index.stamp = header.indexStamp;
-    return IndexOutcome::kDone;
-  }
+  return repeatUntilDone([&] { return renewOnce(p, index); });
 }
 
 IndexOutcome loadIndex(Program& p, IndexTable& index) {
-  const std::string name = indexName(p);
-  for (;;) {
-    showWorking(p, kReadingText);
-    RandomFile file(p.platform.files);
-    Status status = file.open(name);
-    if (status.is(error::kDiskNotReady)) {
-      if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
-      continue;
-    }
-    if (isCreateError(status)) return reportMissing(p, index);
-    if (!status.ok()) reportFatalError(p, status);
-
-    std::int64_t length = 0;
-    status = file.length(length);
-    if (status.is(error::kDiskNotReady)) {
-      file.discard();
-      if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
-      continue;
-    }
-    if (!status.ok()) reportFatalError(p, status);
-    if (length == 0) {
-      file.discard();
-      (void)p.platform.files.remove(name);
-      return reportMissing(p, index);
-    }
-
-    IndexRecordBytes record{};
-    status = file.read(0, record);
-    if (status.is(error::kDiskNotReady)) {
-      file.discard();
-      if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
-      continue;
-    }
-    if (!status.ok()) reportFatalError(p, status);
-
-    const IndexHeader header = readIndexHeader(record);
-    if (!carriesStamp(header, index.stamp)) {
-      file.discard();
-      if (askAfterDiskProblem(p, kWrongDiskText)) return IndexOutcome::kCancelled;
-      continue;
-    }
-    if (isRefusedIndex(header)) {
-      file.discard();
-      clearRows(p, 22);
-      return IndexOutcome::kRefused;
-    }
-
-    const int count = header.entryCount;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kIndexRecordLength);
-    status = file.read(indexRecordOffset(1), bytes);
-    if (status.is(error::kDiskNotReady)) {
-      file.discard();
-      if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
-      continue;
-    }
-    if (!status.ok()) reportFatalError(p, status);
-    status = file.close();
-    if (!status.ok()) reportFatalError(p, status);
-
-    for (int entry = 1; entry <= count; ++entry) {
-      const auto from = bytes.begin() + static_cast<std::ptrdiff_t>((entry - 1) * kIndexRecordLength);
-      std::copy_n(from, kIndexRecordLength, index.entries[static_cast<std::size_t>(entry)].begin());
-    }
-    index.entries[0] = blankIndexRecord();
-    blankEntriesFrom(index, count + 1);
-    takeListPosition(index, header);
-    clearRows(p, 22);
-    return IndexOutcome::kDone;
-  }
+  return repeatUntilDone([&] { return loadOnce(p, index); });
 }
 
 IndexOutcome saveIndex(Program& p, IndexTable& index) {
   checkTable(p, index);
-  const std::string name = indexName(p);
   const bool creating = index.entryCount < 0;
-  for (;;) {
-    if (index.changed) showWorking(p, kWritingText);
-    RandomFile file(p.platform.files);
-    Status status = file.open(name);
-    if (status.is(error::kDiskNotReady)) {
-      if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
-      continue;
-    }
-    if (creating && isNoRoom(status)) return reportNoRoom(p, status);
-    if (creating && status.is(error::kPermissionDenied)) {
-      if (askAfterDiskProblem(p, kWriteProtectedText)) return IndexOutcome::kCancelled;
-      continue;
-    }
-    // The open had to create the file: the index the program read is not on the drive.
-    if (isCreateError(status)) {
-      if (askAfterDiskProblem(p, kWrongDiskText)) return IndexOutcome::kCancelled;
-      continue;
-    }
-    if (!status.ok()) reportFatalError(p, status);
-
-    std::int64_t length = 0;
-    status = file.length(length);
-    if (status.is(error::kDiskNotReady)) {
-      file.discard();
-      if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
-      continue;
-    }
-    if (!status.ok()) reportFatalError(p, status);
-    const bool existedBefore = length > 0;
-    if (index.entryCount > 0 && !existedBefore) {
-      file.discard();
-      (void)p.platform.files.remove(name);
-      if (askAfterDiskProblem(p, kWrongDiskText)) return IndexOutcome::kCancelled;
-      continue;
-    }
-
-    // From here on the records are read and written: a drive that is not ready, or another
-    // diskette, is retried whichever key the user presses, since the index must reach the
-    // diskette it was read from.
-    if (index.entryCount > 0) {
-      IndexRecordBytes record{};
-      status = file.read(0, record);
-      if (status.is(error::kDiskNotReady)) {
-        file.discard();
-        askAfterDiskProblem(p, kDriveNotReadyText);
-        continue;
-      }
-      if (!status.ok()) reportFatalError(p, status);
-      if (!carriesStamp(readIndexHeader(record), index.stamp)) {
-        file.discard();
-        askAfterDiskProblem(p, kWrongDiskText);
-        continue;
-      }
-    }
-
-    status = file.write(0, savedIndexHeader(headerOf(index)));
-    if (status.ok() && index.changed) {
-      if (index.entryCount > 0) {
-        status = file.write(indexRecordOffset(1), entryBytes(index, index.entryCount));
-      } else if (creating) {
-        status = file.write(indexRecordOffset(1), blankRecords(index.capacity));
-      }
-    }
-    // Writes are committed as a whole at the close, so an error of a write shows there.
-    if (status.ok()) status = file.close();
-    if (!status.ok()) {
-      file.discard();
-      // The old index, if any, is as it was; a file that the open created is not left behind.
-      if (!existedBefore) (void)p.platform.files.remove(name);
-      if (status.is(error::kDiskNotReady)) {
-        askAfterDiskProblem(p, kDriveNotReadyText);
-        continue;
-      }
-      if (creating && isNoRoom(status)) return reportNoRoom(p, status);
-      if (creating && status.is(error::kPermissionDenied)) {
-        if (askAfterDiskProblem(p, kWriteProtectedText)) return IndexOutcome::kCancelled;
-        continue;
-      }
-      reportFatalError(p, status);
-    }
-
-    if (creating) {
-      index.entryCount = 0;
-      blankEntriesFrom(index, 0);
-    }
-    clearRows(p, 22);
-    index.changed = false;
-    return IndexOutcome::kDone;
-  }
+  return repeatUntilDone([&] { return saveOnce(p, index, creating); });
 }
 
 IndexOutcome createIndex(Program& p, IndexTable& index) {

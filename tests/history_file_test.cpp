@@ -171,6 +171,21 @@ TEST(CreateHistoryFile, DatesTheSlotsBackFromTheLastTradingDayBeforeToday) {
   }
 }
 
+TEST(CreateHistoryFile, FullDiskLeavesNoFileAndNoSlots) {
+  DataFileFixture f;
+  useDataDiskette(f);
+  f.machine.faults.add(fault(FileOperation::kCommit, 61));
+  int slots = 100;
+  HistoryOutcome outcome{};
+  ASSERT_TRUE(f.run([&](Program& p) {
+    outcome = createHistoryFile(p, kName, slots, HistoryKind::kWeekly, todayFrom(p.platform.clock.today()));
+  }));
+  EXPECT_EQ(outcome, HistoryOutcome::kFull);
+  EXPECT_EQ(slots, 0);
+  EXPECT_EQ(f.row(25), "Data disk is full!");
+  EXPECT_FALSE(f.machine.fileExists(kOnHost));
+}
+
 // ---- readWindow
 
 TEST(ReadWindow, PutsTheRingInChronologicalOrderEndingAtEntry319) {
@@ -350,6 +365,19 @@ TEST(ReadWindow, DriveNotReadyPromptsThenRetriesOrCancels) {
       }
     }
   }
+}
+
+TEST(ReadWindow, UnexpectedReadErrorGoesToTheFatalReport) {
+  DataFileFixture f;
+  useDataDiskette(f);
+  const std::string before = fileOf(ring(50, 20));
+  f.machine.writeFile(kOnHost, before);
+  f.machine.faults.add(fault(FileOperation::kRead, 70));
+  f.machine.console.esc();
+  HistoryWindow window;
+  EXPECT_FALSE(f.run([&](Program& p) { readWindow(p, kName, window); }));
+  EXPECT_EQ(f.rowAt(f.wait(0), 20).substr(0, 62), std::string(kFatalLine) + "  70");
+  EXPECT_TRUE(sameFile(f.machine.readFile(kOnHost), before));
 }
 
 // ---- writeWindow

@@ -456,26 +456,29 @@ TEST(SaveIndex, WritesEntriesWithReservedBytesZeroAndNeverRewritesStaleRecords) 
   }
 }
 
-// The index has vanished from the drive (N > 0, no file): the message and prompt, no empty file
-// left; Enter looks again, Esc gives up.
+// The index has vanished from the drive (N > 0): no file, or an open that had to create one
+// and could not. The message and prompt, no empty file left; Enter looks again, Esc gives up.
 TEST(SaveIndex, VanishedIndexAsksForTheDiskette) {
-  for (const bool esc : {false, true}) {
-    DataFileFixture f;
-    useDataDiskette(f);
-    f.files.beforeOpen = [&](int open) {
-      if (open == 2) f.machine.writeFile(kIndexOnHost, indexFile(tagged(111, 3, 1, 1, kStamp), threeSecurities()));
-    };
-    (esc ? f.machine.console.esc() : f.machine.console.enter());
-    IndexTable index;
-    index.stamp = kStamp;
-    index.entryCount = 1;
-    index.entries[1] = encoded(security("IBM", -100));
-    IndexOutcome outcome{};
-    ASSERT_TRUE(f.run([&](Program& p) { outcome = saveIndex(p, index); }));
-    EXPECT_EQ(f.rowAt(f.wait(0), 25), "Wrong disk in drive, or missing file.");
-    EXPECT_EQ(f.rowAt(f.wait(0), 23), kInstruction);
-    EXPECT_EQ(outcome, esc ? IndexOutcome::kCancelled : IndexOutcome::kDone);
-    EXPECT_EQ(f.machine.fileExists(kIndexOnHost), !esc);
+  for (const int openCode : {0, 61, 67, 70}) {
+    for (const bool esc : {false, true}) {
+      DataFileFixture f;
+      useDataDiskette(f);
+      if (openCode) f.machine.faults.add(fault(FileOperation::kOpenRandom, openCode));
+      f.files.beforeOpen = [&](int open) {
+        if (open == 2) f.machine.writeFile(kIndexOnHost, indexFile(tagged(111, 3, 1, 1, kStamp), threeSecurities()));
+      };
+      (esc ? f.machine.console.esc() : f.machine.console.enter());
+      IndexTable index;
+      index.stamp = kStamp;
+      index.entryCount = 1;
+      index.entries[1] = encoded(security("IBM", -100));
+      IndexOutcome outcome{};
+      ASSERT_TRUE(f.run([&](Program& p) { outcome = saveIndex(p, index); }));
+      EXPECT_EQ(f.rowAt(f.wait(0), 25), "Wrong disk in drive, or missing file.") << openCode;
+      EXPECT_EQ(f.rowAt(f.wait(0), 23), kInstruction) << openCode;
+      EXPECT_EQ(outcome, esc ? IndexOutcome::kCancelled : IndexOutcome::kDone) << openCode;
+      EXPECT_EQ(f.machine.fileExists(kIndexOnHost), !esc) << openCode;
+    }
   }
 }
 
@@ -633,6 +636,37 @@ TEST(CreateIndex, WriteProtectedDiskettePromptsThenRetries) {
       }
     }
   }
+}
+
+// While the new index is written, a drive that is not ready is tried again whichever key.
+TEST(CreateIndex, DriveNotReadyWhileWritingTriesAgainWithEitherKey) {
+  DataFileFixture f;
+  useDataDiskette(f);
+  f.machine.faults.add(fault(FileOperation::kCommit, 71));
+  f.files.beforeOpen = [&](int open) {
+    if (open == 2) {
+      EXPECT_FALSE(f.machine.fileExists(kIndexOnHost));  // not left behind empty
+    }
+  };
+  f.machine.console.esc();
+  IndexTable index;
+  ASSERT_TRUE(f.run([&](Program& p) { EXPECT_EQ(createIndex(p, index), IndexOutcome::kDone); }));
+  EXPECT_EQ(f.rowAt(f.wait(0), 25), "Disk drive not ready.");
+  EXPECT_EQ(f.machine.readFile(kIndexOnHost).size(), 112u * 64u);
+  EXPECT_EQ(index.entryCount, 0);
+}
+
+// Errors that no trap of a read expects end in the fatal report.
+TEST(LoadIndex, UnexpectedReadErrorGoesToTheFatalReport) {
+  DataFileFixture f;
+  useDataDiskette(f);
+  f.machine.writeFile(kIndexOnHost, indexFile(tagged(111, 3, 1, 1, kStamp), threeSecurities()));
+  f.machine.faults.add(fault(FileOperation::kRead, 61, 2));
+  f.machine.console.esc();
+  IndexTable index;
+  index.stamp = kStamp;
+  EXPECT_FALSE(f.run([&](Program& p) { loadIndex(p, index); }));
+  EXPECT_EQ(f.rowAt(f.wait(0), 20).substr(0, 62), std::string(kFatalLine) + "  61");
 }
 
 // ---- Fault loops and crashes of the writes
