@@ -208,10 +208,9 @@ Status readHistoryHeader(FileSystem& files, const std::string& name, bool& exist
   HistoryRecordBytes record{};
   if (Status status = file.read(0, record); !status.ok()) return status;
   if (Status status = file.close(); !status.ok()) return status;
-  const HistoryHeader read = decodeHistoryHeader(record);
-  // A header that no reader can use counts as no file: nothing is taken over from it.
-  exists = checkHistoryHeader(read) == HistoryHeaderCheck::kValid;
-  if (exists) header = read;
+  // The header as it stands, usable or not: the caller decides, and a damaged file is never
+  // taken for a missing one (which would be written over).
+  header = decodeHistoryHeader(record);
   return Status::success();
 }
 

@@ -47,7 +47,8 @@ Status readHistoryRing(FileSystem& files, const std::string& name, PriceHistory&
 Status writeHistoryRing(FileSystem& files, const std::string& name, const PriceHistory& history);
 
 // The header of an existing file, for the question whether to keep it. `exists` is false when
-// the file is missing (the empty file just created is removed again).
+// the file is missing (the empty file just created is removed again). The header is returned as
+// it stands: check it with checkHistoryHeader before taking anything from it.
 Status readHistoryHeader(FileSystem& files, const std::string& name, bool& exists,
                          HistoryHeader& header);
 

@@ -672,7 +672,7 @@ TEST(HistoryRing, HostErrorsReachTheCallerAndLeaveTheOldFile) {
   EXPECT_FALSE(f.machine.fileExists("../diskb/DATA/WXON.QKP"));
 }
 
-TEST(ReadHistoryHeader, TellsWhetherAUsableFileExists) {
+TEST(ReadHistoryHeader, TellsWhetherAFileExistsAndGivesItsHeaderAsItStands) {
   DataFileFixture f;
   useDataDiskette(f);
   bool exists = true;
@@ -692,7 +692,8 @@ TEST(ReadHistoryHeader, TellsWhetherAUsableFileExists) {
   damaged[10] = 3;  // period 3
   f.machine.writeFile(kOnHost, damaged);
   ASSERT_TRUE(readHistoryHeader(f.files, kName, exists, header).ok());
-  EXPECT_FALSE(exists);
+  EXPECT_TRUE(exists);
+  EXPECT_EQ(checkHistoryHeader(header), HistoryHeaderCheck::kDamaged);
   EXPECT_TRUE(sameFile(f.machine.readFile(kOnHost), damaged));
 
   f.machine.faults.add(fault(FileOperation::kOpenRandom, 71, f.machine.faults.calls(FileOperation::kOpenRandom) + 1));
