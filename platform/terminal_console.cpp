@@ -19,6 +19,7 @@
 
 #include "platform/cp437.h"
 #include "platform/terminal_signals.h"
+#include "platform/terminal_type.h"
 
 namespace qk {
 namespace {
@@ -62,15 +63,18 @@ short pairNumber(int foreground, int background, const Palette& palette) {
   return static_cast<short>(palette.defaultPairFree ? number + 1 : number);
 }
 
+// Defines every pair, the highest number first: ncurses then sizes its table of pairs once
+// (growing it later loses track of some pairs, which then leak).
 void definePairs(const Palette& palette) {
   if (!palette.colours) return;
   const int foregrounds = palette.brightColours ? 16 : 8;
-  for (int foreground = 0; foreground < foregrounds; ++foreground) {
-    for (int background = 0; background < 8; ++background) {
-      const short pair = pairNumber(foreground, background, palette);
-      if (pair != 0)
-        init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
-    }
+  const int offset = palette.defaultPairFree ? 1 : 0;
+  for (int pair = foregrounds * 8 - 1 + offset; pair >= 1; --pair) {
+    const int number = pair - offset;
+    const int foreground = (number / 8) ^ COLOR_WHITE;
+    const int background = number % 8;
+    init_pair(static_cast<short>(pair), static_cast<short>(foreground),
+              static_cast<short>(background));
   }
 }
 
@@ -237,10 +241,13 @@ bool TerminalConsole::start(std::string& error) {
     return false;
   }
   const char* type = setup_.term.empty() ? nullptr : setup_.term.c_str();
-  native.screen = newterm(type, setup_.output, native.cursesInput);
+  if (terminalTypeKnown(type, fileno(setup_.output)))
+    native.screen = newterm(type, setup_.output, native.cursesInput);
   if (native.screen == nullptr) {
     const char* name = type != nullptr ? type : std::getenv("TERM");
-    error = std::string("cannot use the terminal type \"") + (name != nullptr ? name : "") + "\"";
+    error = name == nullptr || *name == '\0'
+                ? std::string("TERM is not set")
+                : std::string("unknown terminal type \"") + name + "\"";
     return false;
   }
   typeahead(-1);  // never cut a refresh short to look at the input

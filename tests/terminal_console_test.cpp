@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <ostream>
@@ -429,8 +430,7 @@ struct Rig {
     std::string error;
     console = TerminalConsole::create({pty.programFd(), pty.programOutput(), term}, error);
     EXPECT_TRUE(console != nullptr) << error;
-    startOutput = pty.readOutput(20);
-    model.feed(startOutput);
+    startOutput = take();
   }
 
   // Shows the screen and feeds the model what was sent; returns it.
@@ -439,8 +439,16 @@ struct Rig {
     return take();
   }
 
+  // Everything the console has sent since the last take, fed to the model. A marker written
+  // after it to the same terminal tells when all of it has arrived.
   std::string take() {
-    std::string bytes = pty.readOutput(20);
+    static constexpr std::string_view kMarker = "\x1b]999;sync\x07";
+    std::fwrite(kMarker.data(), 1, kMarker.size(), pty.programOutput());
+    std::fflush(pty.programOutput());
+    std::string bytes = pty.readUntil(kMarker, 5000);
+    const std::size_t marker = bytes.find(kMarker);
+    EXPECT_NE(marker, std::string::npos) << "the output did not arrive";
+    bytes.resize(std::min(marker, bytes.size()));
     model.feed(bytes);
     return bytes;
   }
