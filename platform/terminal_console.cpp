@@ -1,8 +1,5 @@
 #include "platform/terminal_console.h"
 
-#define NCURSES_NOMACROS
-#include <ncursesw/curses.h>
-
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -17,81 +14,12 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/terminal_palette.h"
 #include "platform/terminal_signals.h"
+#include "platform/terminal_type.h"
 
 namespace qk {
 namespace {
-
-// How the screen's attribute bytes are drawn on this terminal.
-struct Palette {
-  bool colours = false;        // colour pairs for every PC foreground/background
-  bool brightColours = false;  // colours 8-15 exist; else high intensity is drawn bold
-  // A pair to spare: pair 0 is left to the terminal's own colours, which ncurses returns to
-  // after every update (fewer bytes than a return to explicit white on black) and which the
-  // area beyond 80x25 shows.
-  bool defaultPairFree = false;
-};
-
-struct CellStyle {
-  attr_t attributes = A_NORMAL;
-  short pair = 0;
-};
-
-// The curses colour of each PC colour 0-7: the PC counts blue as 1 and red as 4, curses the
-// other way round.
-constexpr std::array<short, 8> kCursesColourOfPc = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
-                                                    COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
-                                                    COLOR_YELLOW, COLOR_WHITE};
-
-Palette paletteOfTerminal() {
-  Palette palette;
-  if (!has_colors() || start_color() == ERR) return palette;
-  palette.colours = COLORS >= 8 && COLOR_PAIRS >= 64;
-  palette.brightColours = palette.colours && COLORS >= 16 && COLOR_PAIRS >= 128;
-  palette.defaultPairFree = palette.colours && COLOR_PAIRS > (palette.brightColours ? 128 : 64) &&
-                            use_default_colors() == OK;
-  return palette;
-}
-
-// The pair of a curses foreground and background. Grey on black, the PC's normal text, gets
-// the lowest number: pair 0 when no pair is free for the terminal's own colours, since curses
-// fixes pair 0 as white on black then. 64 pairs (128 with colours 8-15) are enough.
-short pairNumber(int foreground, int background, const Palette& palette) {
-  const int number = (foreground ^ COLOR_WHITE) * 8 + background;
-  return static_cast<short>(palette.defaultPairFree ? number + 1 : number);
-}
-
-void definePairs(const Palette& palette) {
-  if (!palette.colours) return;
-  const int foregrounds = palette.brightColours ? 16 : 8;
-  for (int foreground = 0; foreground < foregrounds; ++foreground) {
-    for (int background = 0; background < 8; ++background) {
-      const short pair = pairNumber(foreground, background, palette);
-      if (pair != 0)
-        init_pair(pair, static_cast<short>(foreground), static_cast<short>(background));
-    }
-  }
-}
-
-CellStyle styleOf(std::uint8_t attribute, const Palette& palette) {
-  const Cell cell{' ', attribute};
-  const int foreground = cell.foreground();
-  const int background = cell.background();
-  const bool intense = foreground >= 8;
-  CellStyle style;
-  if (cell.blinking()) style.attributes |= A_BLINK;
-  if (!palette.colours) {
-    if (intense) style.attributes |= A_BOLD;
-    if (background != 0) style.attributes |= A_REVERSE;
-    return style;
-  }
-  int cursesForeground = kCursesColourOfPc[foreground & 7];
-  if (intense && palette.brightColours) cursesForeground += 8;
-  if (intense && !palette.brightColours) style.attributes |= A_BOLD;
-  style.pair = pairNumber(cursesForeground, kCursesColourOfPc[background], palette);
-  return style;
-}
 
 // A terminal capability without its padding ("$<5>").
 std::string capability(const char* name) {
@@ -127,16 +55,6 @@ void useUtf8Characters() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
-cchar_t cursesCell(const Cell& cell, const std::array<CellStyle, 256>& styles) {
-  const CellStyle& style = styles[cell.attribute];
-  // The PC shows code 0 as a blank.
-  const char32_t glyph = cell.character == 0 ? U' ' : cp437::toUnicode(cell.character);
-  const wchar_t text[2] = {static_cast<wchar_t>(glyph), L'\0'};
-  cchar_t out{};
-  setcchar(&out, text, style.attributes, style.pair, nullptr);
-  return out;
-}
-
 std::vector<std::string> tooSmallMessage(int rows, int columns) {
   const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
   const std::string whole = "Please enlarge the terminal to 80x25 (now " + size + ")";
@@ -168,7 +86,7 @@ struct TerminalConsole::Native {
   bool inputIsTerminal = false;
   termios shellInput{};
   termios rawInput{};
-  std::array<CellStyle, 256> styles{};
+  CellStyles styles{};
 };
 
 namespace {
@@ -237,10 +155,13 @@ bool TerminalConsole::start(std::string& error) {
     return false;
   }
   const char* type = setup_.term.empty() ? nullptr : setup_.term.c_str();
-  native.screen = newterm(type, setup_.output, native.cursesInput);
+  if (terminalTypeKnown(type, fileno(setup_.output)))
+    native.screen = newterm(type, setup_.output, native.cursesInput);
   if (native.screen == nullptr) {
     const char* name = type != nullptr ? type : std::getenv("TERM");
-    error = std::string("cannot use the terminal type \"") + (name != nullptr ? name : "") + "\"";
+    error = name == nullptr || *name == '\0'
+                ? std::string("TERM is not set")
+                : std::string("unknown terminal type \"") + name + "\"";
     return false;
   }
   typeahead(-1);  // never cut a refresh short to look at the input
@@ -254,10 +175,7 @@ bool TerminalConsole::start(std::string& error) {
   enterRawInput(setup_.inputFd, native.rawInput, native.inputIsTerminal);
   def_prog_mode();
 
-  const Palette palette = paletteOfTerminal();
-  definePairs(palette);
-  for (int attribute = 0; attribute < 256; ++attribute)
-    native.styles[attribute] = styleOf(static_cast<std::uint8_t>(attribute), palette);
+  native.styles = setUpCellStyles();
 
   armCrashRestore();
   readSize();
