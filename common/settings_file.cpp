@@ -13,9 +13,18 @@ namespace qk {
 
 namespace {
 
-std::span<const std::uint8_t> recordBytes(const SettingsRecord& record) {
-  return {reinterpret_cast<const std::uint8_t*>(record.bytes().data()),
-          static_cast<std::size_t>(SettingsRecord::kLength)};
+// Writes the record as record 1 and closes the file, which commits it; on failure the file on
+// disk is as it was.
+Status writeRecordAndClose(FileSystem& files, FileHandle file, const SettingsRecord& record) {
+  const std::span<const std::uint8_t> bytes{
+      reinterpret_cast<const std::uint8_t*>(record.bytes().data()),
+      static_cast<std::size_t>(SettingsRecord::kLength)};
+  const Status status = files.write(file, 0, bytes);
+  if (!status.ok()) {
+    files.discard(file);
+    return status;
+  }
+  return files.close(file);
 }
 
 // A drive that is not ready: the message and the row-24 program-disk prompt (Esc returns to
@@ -80,12 +89,7 @@ void readSettings(Program& p) {
     // From now on the disk copy says that nothing is pending.
     const char letter = record.handOverLetter();
     record.setHandOverLetter('@');
-    status = files.write(file, 0, recordBytes(record));
-    if (status.ok()) {
-      status = files.close(file);
-    } else {
-      files.discard(file);
-    }
+    status = writeRecordAndClose(files, file, record);
     if (status.is(error::kDiskNotReady)) {
       driveNotReady(p);
       continue;
@@ -108,12 +112,7 @@ void writeSettings(Program& p) {
       continue;
     }
     if (!status.ok()) reportFatalError(p, status);
-    status = files.write(file, 0, recordBytes(p.settings));
-    if (status.ok()) {
-      status = files.close(file);
-    } else {
-      files.discard(file);
-    }
+    status = writeRecordAndClose(files, file, p.settings);
     if (status.is(error::kDiskNotReady)) {
       driveNotReady(p);
       continue;
