@@ -28,6 +28,9 @@ send 9 Enter
 wait_for "G R A P H I C S"
 send Enter
 wait_for "MASTER MENU SCREEN"
+# Scheme 9: green text, yellow key letters.
+tmux -L "$socket" capture-pane -e -p -t 0 | sed -n 6p | grep -qF $'\e[93mW\e[32m = update' ||
+  fail "row 6 is not a yellow key letter and green text"
 
 send q
 wait_for "EXITED:0"
