@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/calendar.h"
 #include "common/index_format.h"
 #include "common/program.h"
 

@@ -1,0 +1,461 @@
+#include "common/index_file.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "common/binary_fields.h"
+#include "common/data_file_traps.h"
+#include "common/dialogue.h"
+#include "common/fatal_report.h"
+#include "common/messages.h"
+#include "common/random_file.h"
+
+namespace qk {
+
+namespace {
+
+constexpr std::string_view kIndexMissingText = "File INDEXFIL.QKX missing from data disk";
+constexpr std::string_view kReadingText = "One moment please, reading index data ...";
+constexpr std::string_view kWritingText = "One moment please, writing index data ...";
+
+std::string indexName(const Program& p) { return indexFileName(p.settings.dataPath()); }
+
+// No index on the drive: the message, rows 22-24 cleared, N = -1.
+IndexOutcome reportMissing(Program& p, IndexTable& index) {
+  showError(p, kIndexMissingText);
+  clearRows(p, 22);
+  index.entryCount = -1;
+  return IndexOutcome::kMissing;
+}
+
+// Records 2..count + 1, each as it is written: bytes 37-38 and 49-64 zero.
+std::vector<std::uint8_t> entryBytes(const IndexTable& index, int count) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(count) * kIndexRecordLength);
+  for (int entry = 1; entry <= count; ++entry) {
+    const IndexRecordBytes record = indexRecordToWrite(index.entries[static_cast<std::size_t>(entry)]);
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
+  return bytes;
+}
+
+std::vector<std::uint8_t> blankRecords(int count) {
+  std::vector<std::uint8_t> bytes;
+  const IndexRecordBytes blank = blankIndexRecord();
+  for (int entry = 1; entry <= count; ++entry) bytes.insert(bytes.end(), blank.begin(), blank.end());
+  return bytes;
+}
+
+void blankEntriesFrom(IndexTable& index, int first) {
+  for (std::size_t entry = static_cast<std::size_t>(std::max(first, 0)); entry < index.entries.size(); ++entry) {
+    index.entries[entry] = blankIndexRecord();
+  }
+}
+
+// The in-memory table holds 111 entries: a count beyond it is a fault of the calling code.
+void checkTable(Program& p, const IndexTable& index) {
+  if (index.entryCount > kIndexCapacity || index.capacity > kIndexCapacity) {
+    reportFatalError(p, Status::failure(error::kSubscriptOutOfRange, "index table"));
+  }
+}
+
+// The header as this run keeps it in memory.
+IndexHeader headerOf(const IndexTable& index) {
+  IndexHeader header;
+  header.capacity = static_cast<std::int16_t>(index.capacity);
+  header.entryCount = static_cast<std::int16_t>(index.entryCount);
+  header.topEntry = static_cast<std::int16_t>(index.topEntry);
+  header.selectedEntry = static_cast<std::int16_t>(index.selectedEntry);
+  header.indexStamp = index.stamp;
+  return header;
+}
+
+void takeListPosition(IndexTable& index, const IndexHeader& header) {
+  index.capacity = header.capacity;
+  index.entryCount = header.entryCount;
+  index.topEntry = header.topEntry;
+  index.selectedEntry = header.selectedEntry;
+}
+
+// Creating the index failed for want of room: the message, and the file that the open created
+// removed again (`removeNewFile`; a file that was there before is left as it was).
+IndexOutcome reportNoRoom(Program& p, const Status& status, bool removeNewFile) {
+  if (removeNewFile) (void)p.platform.files.remove(indexName(p));
+  clearRows(p, 22);
+  if (status.is(error::kDiskFull)) {
+    showError(p, kDiskFullText);
+    return IndexOutcome::kDiskFull;
+  }
+  showError(p, kDirectoryFullText);
+  return IndexOutcome::kDirectoryFull;
+}
+
+bool isNoRoom(const Status& status) {
+  return status.is(error::kDiskFull) || status.is(error::kTooManyFiles);
+}
+
+}  // namespace
+
+IndexTable::IndexTable() { entries.fill(blankIndexRecord()); }
+
+IndexOutcome renewIndexStamp(Program& p, IndexTable& index) {
+  const std::string name = indexName(p);
+  for (;;) {
+    RandomFile file(p.platform.files);
+    Status status = file.open(name);
+    if (status.is(error::kDiskNotReady)) {
+      if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
+      continue;
+    }
+    if (isCreateError(status)) return reportMissing(p, index);
+    if (!status.ok()) reportFatalError(p, status);
+
+    std::int64_t length = 0;
+    status = file.length(length);
+    if (status.is(error::kDiskNotReady)) {
+      file.discard();
+      if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
+      continue;
+    }
+    if (!status.ok()) reportFatalError(p, status);
+    if (length == 0) {
+      file.discard();
+      (void)p.platform.files.remove(name);
+      return reportMissing(p, index);
+    }
+
+    IndexRecordBytes record{};
+    status = file.read(0, record);
+    if (status.is(error::kDiskNotReady)) {
+      file.discard();
+      if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
+      continue;
+    }
+    if (!status.ok()) reportFatalError(p, status);
+
+    IndexHeader header = readIndexHeader(record);
+    // A foreign index is refused before anything is written to it.
+    if (isRefusedIndex(header)) return IndexOutcome::kRefused;
+    header.indexStamp = drawIndexStamp(p.platform.random, header.indexStamp);
+    status = file.write(0, renewedIndexHeader(header));
+    if (status.ok()) status = file.close();
+    if (status.is(error::kPermissionDenied)) {
+      file.discard();
+      if (askAfterDiskProblem(p, kWriteProtectedText)) return IndexOutcome::kCancelled;
+      continue;
+    }
+    if (!status.ok()) reportFatalError(p, status);
+
+    takeListPosition(index, header);
+    index.stamp = header.indexStamp;
+    return IndexOutcome::kDone;
+  }
+}
+
+IndexOutcome loadIndex(Program& p, IndexTable& index) {
+  const std::string name = indexName(p);
+  for (;;) {
+    showWorking(p, kReadingText);
+    RandomFile file(p.platform.files);
+    Status status = file.open(name);
+    if (status.is(error::kDiskNotReady)) {
+      if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
+      continue;
+    }
+    if (isCreateError(status)) return reportMissing(p, index);
+    if (!status.ok()) reportFatalError(p, status);
+
+    std::int64_t length = 0;
+    status = file.length(length);
+    if (status.is(error::kDiskNotReady)) {
+      file.discard();
+      if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
+      continue;
+    }
+    if (!status.ok()) reportFatalError(p, status);
+    if (length == 0) {
+      file.discard();
+      (void)p.platform.files.remove(name);
+      return reportMissing(p, index);
+    }
+
+    IndexRecordBytes record{};
+    status = file.read(0, record);
+    if (status.is(error::kDiskNotReady)) {
+      file.discard();
+      if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
+      continue;
+    }
+    if (!status.ok()) reportFatalError(p, status);
+
+    const IndexHeader header = readIndexHeader(record);
+    if (!carriesStamp(header, index.stamp)) {
+      file.discard();
+      if (askAfterDiskProblem(p, kWrongDiskText)) return IndexOutcome::kCancelled;
+      continue;
+    }
+    if (isRefusedIndex(header)) {
+      file.discard();
+      clearRows(p, 22);
+      return IndexOutcome::kRefused;
+    }
+
+    const int count = header.entryCount;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kIndexRecordLength);
+    status = file.read(indexRecordOffset(1), bytes);
+    if (status.is(error::kDiskNotReady)) {
+      file.discard();
+      if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
+      continue;
+    }
+    if (!status.ok()) reportFatalError(p, status);
+    status = file.close();
+    if (!status.ok()) reportFatalError(p, status);
+
+    for (int entry = 1; entry <= count; ++entry) {
+      const auto from = bytes.begin() + static_cast<std::ptrdiff_t>((entry - 1) * kIndexRecordLength);
+      std::copy_n(from, kIndexRecordLength, index.entries[static_cast<std::size_t>(entry)].begin());
+    }
+    index.entries[0] = blankIndexRecord();
+    blankEntriesFrom(index, count + 1);
+    takeListPosition(index, header);
+    clearRows(p, 22);
+    return IndexOutcome::kDone;
+  }
+}
+
+IndexOutcome saveIndex(Program& p, IndexTable& index) {
+  checkTable(p, index);
+  const std::string name = indexName(p);
+  const bool creating = index.entryCount < 0;
+  for (;;) {
+    if (index.changed) showWorking(p, kWritingText);
+    RandomFile file(p.platform.files);
+    Status status = file.open(name);
+    if (status.is(error::kDiskNotReady)) {
+      if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
+      continue;
+    }
+    if (creating && isNoRoom(status)) return reportNoRoom(p, status, false);
+    if (creating && status.is(error::kPermissionDenied)) {
+      if (askAfterDiskProblem(p, kWriteProtectedText)) return IndexOutcome::kCancelled;
+      continue;
+    }
+    // The open had to create the file: the index the program read is not on the drive.
+    if (isCreateError(status)) {
+      if (askAfterDiskProblem(p, kWrongDiskText)) return IndexOutcome::kCancelled;
+      continue;
+    }
+    if (!status.ok()) reportFatalError(p, status);
+
+    std::int64_t length = 0;
+    status = file.length(length);
+    if (status.is(error::kDiskNotReady)) {
+      file.discard();
+      if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
+      continue;
+    }
+    if (!status.ok()) reportFatalError(p, status);
+    const bool existedBefore = length > 0;
+    if (index.entryCount > 0 && !existedBefore) {
+      file.discard();
+      (void)p.platform.files.remove(name);
+      if (askAfterDiskProblem(p, kWrongDiskText)) return IndexOutcome::kCancelled;
+      continue;
+    }
+
+    // From here on the records are read and written: a drive that is not ready, or another
+    // diskette, is retried whichever key the user presses, since the index must reach the
+    // diskette it was read from.
+    if (index.entryCount > 0) {
+      IndexRecordBytes record{};
+      status = file.read(0, record);
+      if (status.is(error::kDiskNotReady)) {
+        file.discard();
+        askAfterDiskProblem(p, kDriveNotReadyText);
+        continue;
+      }
+      if (!status.ok()) reportFatalError(p, status);
+      if (!carriesStamp(readIndexHeader(record), index.stamp)) {
+        file.discard();
+        askAfterDiskProblem(p, kWrongDiskText);
+        continue;
+      }
+    }
+
+    status = file.write(0, savedIndexHeader(headerOf(index)));
+    if (status.ok() && index.changed) {
+      if (index.entryCount > 0) {
+        status = file.write(indexRecordOffset(1), entryBytes(index, index.entryCount));
+      } else if (creating) {
+        status = file.write(indexRecordOffset(1), blankRecords(index.capacity));
+      }
+    }
+    // Writes are committed as a whole at the close, so an error of a write shows there.
+    if (status.ok()) status = file.close();
+    if (!status.ok()) {
+      file.discard();
+      if (status.is(error::kDiskNotReady)) {
+        askAfterDiskProblem(p, kDriveNotReadyText);
+        continue;
+      }
+      if (creating && isNoRoom(status)) return reportNoRoom(p, status, !existedBefore);
+      if (creating && status.is(error::kPermissionDenied)) {
+        if (!existedBefore) (void)p.platform.files.remove(name);
+        if (askAfterDiskProblem(p, kWriteProtectedText)) return IndexOutcome::kCancelled;
+        continue;
+      }
+      reportFatalError(p, status);
+    }
+
+    if (creating) {
+      index.entryCount = 0;
+      blankEntriesFrom(index, 0);
+    }
+    clearRows(p, 22);
+    index.changed = false;
+    return IndexOutcome::kDone;
+  }
+}
+
+IndexOutcome createIndex(Program& p, IndexTable& index) {
+  index.capacity = kIndexCapacity;
+  index.entryCount = -1;
+  index.stamp = 0;
+  index.changed = true;
+  return saveIndex(p, index);
+}
+
+// ---- The other programs' reads and writes: no prompts, the host status goes to the caller.
+
+namespace {
+
+// Opens the index and reads its header. `result` is kOk with `header` filled when the file
+// exists, kMissing when it does not (the empty file the open created is removed again).
+Status readHeader(RandomFile& file, const std::string& name, IndexHeader& header,
+                  IndexRecordBytes& record, IndexReadResult& result) {
+  result = IndexReadResult::kMissing;
+  bool exists = false;
+  if (Status status = file.openExisting(name, exists); !status.ok() || !exists) return status;
+  if (Status status = file.read(0, record); !status.ok()) return status;
+  header = readIndexHeader(record);
+  result = IndexReadResult::kOk;
+  return Status::success();
+}
+
+// The header with the tag and `stamp`, and a selected entry 1..N.
+Status readStampedHeader(RandomFile& file, const std::string& name, std::int16_t stamp,
+                         IndexHeader& header, IndexReadResult& result) {
+  IndexRecordBytes record{};
+  if (Status status = readHeader(file, name, header, record, result);
+      !status.ok() || result != IndexReadResult::kOk) {
+    return status;
+  }
+  if (!carriesStamp(header, stamp)) {
+    result = IndexReadResult::kWrongDisk;
+  } else if (!hasSelectedEntry(header)) {
+    result = IndexReadResult::kNoEntry;
+  }
+  return Status::success();
+}
+
+}  // namespace
+
+Status readSelectedEntry(FileSystem& files, const std::string& dataPath, std::int16_t stamp,
+                         SelectedEntry& entry, IndexReadResult& result) {
+  RandomFile file(files);
+  IndexHeader header;
+  if (Status status = readStampedHeader(file, indexFileName(dataPath), stamp, header, result);
+      !status.ok() || result != IndexReadResult::kOk) {
+    return status;
+  }
+  IndexRecordBytes record{};
+  if (Status status = file.read(indexRecordOffset(header.selectedEntry), record); !status.ok()) {
+    return status;
+  }
+  if (Status status = file.close(); !status.ok()) return status;
+  entry.header = header;
+  entry.bytes = record;
+  entry.record = decodeIndexRecord(record);
+  return Status::success();
+}
+
+Status writeSelectedEntry(FileSystem& files, const std::string& dataPath, std::int16_t stamp,
+                          const SelectedEntry& entry, IndexReadResult& result) {
+  IndexRecordBytes record = entry.bytes;
+  if (Status status = encodeIndexValues(entry.record, record); !status.ok()) return status;
+  RandomFile file(files);
+  IndexHeader header;
+  if (Status status = readStampedHeader(file, indexFileName(dataPath), stamp, header, result);
+      !status.ok() || result != IndexReadResult::kOk) {
+    return status;
+  }
+  // The record goes back only where it was read from.
+  if (header.selectedEntry != entry.header.selectedEntry) {
+    result = IndexReadResult::kNoEntry;
+    return Status::success();
+  }
+  if (Status status = file.write(indexRecordOffset(header.selectedEntry), record); !status.ok()) {
+    return status;
+  }
+  return file.close();
+}
+
+Status listSecurities(FileSystem& files, const std::string& dataPath, HistoryKind kind,
+                      std::vector<ListedSecurity>& securities, IndexReadResult& result) {
+  RandomFile file(files);
+  IndexHeader header;
+  IndexRecordBytes record{};
+  if (Status status = readHeader(file, indexFileName(dataPath), header, record, result);
+      !status.ok() || result != IndexReadResult::kOk) {
+    return status;
+  }
+  if (header.format != IndexFormat::kCurrent) {
+    result = IndexReadResult::kWrongDisk;
+    return Status::success();
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(header.entryCount) * kIndexRecordLength);
+  if (Status status = file.read(indexRecordOffset(1), bytes); !status.ok()) return status;
+  if (Status status = file.close(); !status.ok()) return status;
+
+  std::vector<ListedSecurity> listed;
+  for (std::size_t at = 0; at < bytes.size(); at += kIndexRecordLength) {
+    const IndexRecordView view(bytes.data() + at, kIndexRecordLength);
+    if (isEmptyIndexRecord(view)) continue;
+    const IndexRecord entry = decodeIndexRecord(view);
+    const bool wanted = kind == HistoryKind::kDaily ? entry.historySize < 0 : entry.historySize > 0;
+    if (wanted) listed.push_back({std::string(withoutLeadingBlanks(entry.symbol)), entry.historySize});
+  }
+  securities = std::move(listed);
+  return Status::success();
+}
+
+Status readSelectedSymbol(FileSystem& files, const std::string& dataPath, std::int16_t stamp,
+                          ListedSecurity& security, IndexReadResult& result) {
+  SelectedEntry entry;
+  if (Status status = readSelectedEntry(files, dataPath, stamp, entry, result);
+      !status.ok() || result != IndexReadResult::kOk) {
+    return status;
+  }
+  security.symbol = std::string(withoutLeadingBlanks(entry.record.symbol));
+  security.historySize = entry.record.historySize;
+  return Status::success();
+}
+
+Status readEntryCount(FileSystem& files, const std::string& dataPath, int& entryCount) {
+  entryCount = 0;
+  RandomFile file(files);
+  bool exists = false;
+  if (Status status = file.openExisting(indexFileName(dataPath), exists); !status.ok() || !exists) {
+    return status;
+  }
+  IndexRecordBytes record{};
+  if (Status status = file.read(0, record); !status.ok()) return status;
+  if (Status status = file.close(); !status.ok()) return status;
+  // Bytes 9-10 whatever the header looks like.
+  entryCount = getInt16(record, 9);
+  return Status::success();
+}
+
+}  // namespace qk

@@ -1,0 +1,43 @@
+// One random-access data file held open for one operation. Whatever way the operation ends (a
+// return, a trap, the fatal report), a file that was not closed is discarded: nothing staged
+// reaches the disk unless close() committed it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace qk {
+
+class RandomFile {
+ public:
+  explicit RandomFile(FileSystem& files) : files_(files) {}
+  RandomFile(const RandomFile&) = delete;
+  RandomFile& operator=(const RandomFile&) = delete;
+  ~RandomFile() { discard(); }
+
+  // Opens `name` (a missing file is created empty), discarding a file this object held.
+  Status open(std::string_view name);
+  Status length(std::int64_t& bytes);
+  Status read(std::int64_t offset, std::span<std::uint8_t> out);
+  Status write(std::int64_t offset, std::span<const std::uint8_t> data);
+  Status truncate(std::int64_t bytes);
+  // Commits what was written and closes; the file is closed afterwards whatever the result.
+  Status close();
+  // Closes without writing anything. Does nothing when no file is open.
+  void discard();
+
+  // Opens `name` and learns whether it existed: a length of 0 means it was missing, and the
+  // empty file the open created is closed and removed again (`exists` false, file closed).
+  Status openExisting(std::string_view name, bool& exists);
+
+ private:
+  FileSystem& files_;
+  FileHandle handle_ = kNoFile;
+  std::string name_;
+};
+
+}  // namespace qk

@@ -1,0 +1,126 @@
+// A program run on the fake machine for the tests of the data-file operations. Beside the
+// scripted keys and the screens at each key wait it shows what no key wait shows: row 22 at the
+// moment each file is opened (the "One moment please ..." texts), and it lets a test change the
+// disk just before an open, as a user who swaps the diskette at a prompt would.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/program.h"
+#include "platform/fake/fake_platform.h"
+
+namespace qk::testing {
+
+// The fake machine's file layer, forwarded call by call.
+class WatchedFiles : public FileSystem {
+ public:
+  explicit WatchedFiles(FakePlatform& machine) : machine_(machine) {}
+
+  const TextScreen* screen = nullptr;
+  std::vector<std::string> rowsAtOpen;            // row 22 at each random-access open
+  std::function<void(int openNumber)> beforeOpen;  // called before each, counted from 1
+
+  Status openRandom(std::string_view dosName, FileHandle& handle) override {
+    rowsAtOpen.push_back(screen ? trimmed(screen->rowText(22)) : std::string());
+    if (beforeOpen) beforeOpen(static_cast<int>(rowsAtOpen.size()));
+    return files().openRandom(dosName, handle);
+  }
+  Status fileLength(FileHandle handle, std::int64_t& bytes) override {
+    return files().fileLength(handle, bytes);
+  }
+  Status read(FileHandle handle, std::int64_t offset, std::span<std::uint8_t> out) override {
+    return files().read(handle, offset, out);
+  }
+  Status write(FileHandle handle, std::int64_t offset, std::span<const std::uint8_t> data) override {
+    return files().write(handle, offset, data);
+  }
+  Status truncate(FileHandle handle, std::int64_t length) override {
+    return files().truncate(handle, length);
+  }
+  Status close(FileHandle handle) override { return files().close(handle); }
+  void discard(FileHandle handle) override { files().discard(handle); }
+  Status remove(std::string_view dosName) override { return files().remove(dosName); }
+  Status rename(std::string_view from, std::string_view to) override {
+    return files().rename(from, to);
+  }
+  Status openText(std::string_view dosName, FileHandle& handle) override {
+    return files().openText(dosName, handle);
+  }
+  Status readLine(FileHandle handle, std::string& line, std::size_t maxLength) override {
+    return files().readLine(handle, line, maxLength);
+  }
+  bool endOfFile(FileHandle handle) override { return files().endOfFile(handle); }
+  Status appendText(std::string_view dosName, std::string_view text) override {
+    return files().appendText(dosName, text);
+  }
+
+  static std::string trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+
+ private:
+  // Looked up at each call: mapping a drive rebuilds the machine's file layer.
+  FileSystem& files() { return machine_.platform().files; }
+  FakePlatform& machine_;
+};
+
+// Two files' bytes compared, a difference told by its place rather than by printing them.
+inline ::testing::AssertionResult sameFile(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return ::testing::AssertionSuccess();
+  std::size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) ++at;
+  return ::testing::AssertionFailure() << actual.size() << " bytes where " << expected.size()
+                                       << " were expected, first difference at byte " << at + 1;
+}
+
+class DataFileFixture {
+ public:
+  explicit DataFileFixture(ProgramKind kind = ProgramKind::kStockSelect) : kind_(kind) {}
+
+  FakePlatform machine;
+  WatchedFiles files{machine};
+  std::optional<RunResult> end;
+
+  Program& program() {
+    if (!program_) {
+      platform_.emplace(Platform{machine.console, files, machine.programs, machine.clock, machine.random});
+      program_.emplace(*platform_, kind_);
+      files.screen = &program_->screen;
+    }
+    return *program_;
+  }
+  // Runs `routine`; false when the program ended (the fatal report, or the keys ran out).
+  bool run(const std::function<void(Program&)>& routine) {
+    try {
+      routine(program());
+      return true;
+    } catch (const ProgramEnd& ended) {
+      end = ended.result;
+      return false;
+    }
+  }
+  // The screen at the nth key wait; negative counts from the last.
+  const TextScreen& wait(int index) {
+    const auto& waits = machine.console.waits();
+    const int size = static_cast<int>(waits.size());
+    return waits.at(static_cast<std::size_t>(index < 0 ? size + index : index));
+  }
+  int waits() const { return static_cast<int>(machine.console.waits().size()); }
+  static std::string rowAt(const TextScreen& screen, int row) {
+    return WatchedFiles::trimmed(screen.rowText(row));
+  }
+  std::string row(int row) { return rowAt(program().screen, row); }
+
+ private:
+  ProgramKind kind_;
+  std::optional<Platform> platform_;
+  std::optional<Program> program_;
+};
+
+}  // namespace qk::testing
