@@ -9,6 +9,7 @@
 namespace qk {
 namespace {
 
+using testing::asString;
 using testing::security;
 using testing::SelectTest;
 using testing::typeNewSecurity;
@@ -65,7 +66,7 @@ TEST_F(SelectAdd, NewDailySecurityStoresEveryItemAndCreatesItsHistory) {
   expected.goalHigh = 60;
   expected.limitPrice = 35.5f;
   EXPECT_EQ(asString(entryBytesOnDisk(1)), asString(testing::recordBytes(expected)));
-  EXPECT_EQ(indexOnDisk().substr(28, 6), "   IBM");
+  EXPECT_EQ(indexOnDisk().substr(64 + 28, 6), "   IBM");
   EXPECT_EQ(headerOnDisk().entryCount, 1);
   EXPECT_EQ(row(4), std::string(" INTL BUS MACHINES       ") + "    IBM" + " (NYSE)" +
                         " 100 DAYS  " + "  2.50 " + "  1.20 " + "  40-60 " + "  35.50");
@@ -83,7 +84,9 @@ TEST_F(SelectAdd, NewDailySecurityStoresEveryItemAndCreatesItsHistory) {
     ASSERT_TRUE(date) << i;
     EXPECT_LE(weekday(*date), 5) << i;
     EXPECT_EQ(history.slots[i].close, 0) << i;
-    if (i > 0) EXPECT_LT(history.slots[i - 1].date, history.slots[i].date) << i;
+    if (i > 0) {
+      EXPECT_LT(history.slots[i - 1].date, history.slots[i].date) << i;
+    }
   }
 }
 
@@ -194,8 +197,9 @@ TEST_F(SelectAdd, CancelAtAnyStageLeavesIndexAndFilesAsTheyWere) {
     EXPECT_EQ(s.text(5, 2, 4), "BETA") << c.stage;
     EXPECT_EQ(g.rowAt(s, 6), "") << c.stage;
     EXPECT_EQ(g.rowAt(s, 24).substr(66), "   2/111 full") << c.stage;
-    if (c.asksCancelDataEntry)
+    if (c.asksCancelDataEntry) {
       EXPECT_EQ(g.rowAt(g.wait(-2), 24), "Cancel data entry (Y=Yes, N=No)?") << c.stage;
+    }
   }
 }
 

@@ -23,8 +23,11 @@ class SelectBrowse : public SelectTest {
   // The selector block on the symbol item of a row.
   void expectBlockOnRow(const TextScreen& s, int r, int firstColumn = 26, int lastColumn = 33) {
     for (int c = firstColumn; c <= lastColumn; ++c) EXPECT_EQ(s.cell(r, c).background(), 7) << r << "," << c;
-    for (int other = 4; other <= 17; ++other)
-      if (other != r) EXPECT_EQ(s.cell(other, 27).background(), 0) << "row " << other;
+    for (int other = 4; other <= 17; ++other) {
+      if (other != r) {
+        EXPECT_EQ(s.cell(other, 27).background(), 0) << "row " << other;
+      }
+    }
   }
   void press(char scanCode, int times = 1) {
     for (int i = 0; i < times; ++i) keys().pressExtended(scanCode);

@@ -8,6 +8,7 @@
 namespace qk {
 namespace {
 
+using testing::asString;
 using testing::security;
 using testing::SelectTest;
 

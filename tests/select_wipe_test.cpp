@@ -7,6 +7,7 @@
 namespace qk {
 namespace {
 
+using testing::asString;
 using testing::security;
 using testing::SelectTest;
 

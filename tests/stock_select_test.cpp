@@ -10,6 +10,7 @@ namespace qk {
 namespace {
 
 using testing::indexFileBytes;
+using testing::asString;
 using testing::security;
 using testing::SelectTest;
 using testing::settingsBytes;
