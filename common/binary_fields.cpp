@@ -43,7 +43,8 @@ MbfStatus putMbfSingle(std::span<std::uint8_t> record, std::size_t position, dou
   return encodeMbfSingle(value, field(record, position, kMbfSingleBytes).first<kMbfSingleBytes>());
 }
 
-std::string getText(std::span<const std::uint8_t> record, std::size_t position, std::size_t length) {
+std::string getText(std::span<const std::uint8_t> record, std::size_t position,
+                    std::size_t length) {
   const auto bytes = field(record, position, length);
   return std::string(bytes.begin(), bytes.end());
 }

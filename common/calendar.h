@@ -37,12 +37,12 @@ struct MonthDay {
 
 // Today's date as every program computes it once at start.
 struct Today {
-  int year = 0;          // offset Y
+  int year = 0;  // offset Y
   int month = 1;
-  int day = 1;           // day of the month
-  int dayOfYear = 1;     // d
-  float dayNumber = 0;   // Y x 1000 + d
-  int weekday = 1;       // 1 = Monday .. 7 = Sunday
+  int day = 1;          // day of the month
+  int dayOfYear = 1;    // d
+  float dayNumber = 0;  // Y x 1000 + d
+  int weekday = 1;      // 1 = Monday .. 7 = Sunday
 };
 
 enum class HistoryKind { kDaily, kWeekly };

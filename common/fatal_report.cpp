@@ -47,8 +47,8 @@ void reportFatalError(Program& p, int code, int location) {
   }
 }
 
-void reportFatalError(Program& p, const Status& status, std::source_location where) {
-  reportFatalError(p, status.code(), static_cast<int>(where.line()));
+void reportFatalError(Program& p, const Status& status, int line) {
+  reportFatalError(p, status.code(), line);
 }
 
 }  // namespace qk

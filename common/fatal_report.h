@@ -2,8 +2,6 @@
 // user is asked to print as a screen dump; only Esc leaves it, back to DOS.
 #pragma once
 
-#include <source_location>
-
 #include "common/program.h"
 #include "platform/status.h"
 
@@ -12,7 +10,7 @@ namespace qk {
 // `location` identifies the failing place (the source line of the call site by default). The
 // report's line is also written to standard error and appended to QKERRORS.LOG.
 [[noreturn]] void reportFatalError(Program& p, int code, int location);
-[[noreturn]] void reportFatalError(Program& p, const Status& status,
-                                   std::source_location where = std::source_location::current());
+// `line` defaults to the source line of the call site.
+[[noreturn]] void reportFatalError(Program& p, const Status& status, int line = __builtin_LINE());
 
 }  // namespace qk

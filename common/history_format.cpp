@@ -138,7 +138,8 @@ HistorySlot decodeHistorySlot(HistoryRecordView record) {
   return slot;
 }
 
-Status encodeHistorySlot(const HistorySlot& slot, std::span<std::uint8_t, kHistoryRecordLength> out) {
+Status encodeHistorySlot(const HistorySlot& slot,
+                         std::span<std::uint8_t, kHistoryRecordLength> out) {
   HistoryRecordBytes record{};
   std::size_t position = 1;
   for (const float value : valuesOf(slot)) {
@@ -185,7 +186,8 @@ Status encodeHistory(const PriceHistory& history, std::vector<std::uint8_t>& fil
   const HistoryRecordBytes headerBytes = encodeHistoryHeader(header);
   std::copy(headerBytes.begin(), headerBytes.end(), bytes.begin());
   for (std::size_t i = 0; i < n; ++i) {
-    const auto record = std::span(bytes).subspan((i + 1) * kHistoryRecordLength).first<kHistoryRecordLength>();
+    const auto record =
+        std::span(bytes).subspan((i + 1) * kHistoryRecordLength).first<kHistoryRecordLength>();
     const Status status = encodeHistorySlot(history.slots[i], record);
     if (!status.ok()) return status;
   }
@@ -230,7 +232,8 @@ std::optional<HistoryWindow> windowFromHistory(const PriceHistory& history) {
   const auto earlier = [](const HistorySlot& entry, float date) { return entry.date < date; };
   for (const HistorySlot& slot : history.slots) {
     if (!isDate(slot.date)) continue;
-    const auto entry = std::lower_bound(window.entries.begin(), window.entries.end(), slot.date, earlier);
+    const auto entry =
+        std::lower_bound(window.entries.begin(), window.entries.end(), slot.date, earlier);
     if (entry != window.entries.end() && entry->date == slot.date) copyValues(slot, *entry);
   }
   return window;

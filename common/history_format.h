@@ -50,9 +50,9 @@ enum class HistoryFormat {
 
 struct HistoryHeader {
   HistoryFormat format = HistoryFormat::kCurrent;
-  std::int16_t slotCount = 0;  // N
+  std::int16_t slotCount = 0;          // N
   std::int16_t period = kDailyPeriod;  // days: 1 daily, 7 weekly
-  std::int16_t latestSlot = 0;  // the slot (1..N) holding the most recent date
+  std::int16_t latestSlot = 0;         // the slot (1..N) holding the most recent date
   // Periods of the first, middle and last moving average, 0 = none.
   std::array<std::int16_t, 3> averagePeriods{};
   // 4 characters; the 4th "N" selects log scales for the chart. 4 blanks in a new file, and
@@ -79,7 +79,7 @@ enum class HistoryHeaderCheck {
 HistoryHeaderCheck checkHistoryHeader(const HistoryHeader& header);
 
 struct HistorySlot {
-  float date = 0;  // day number
+  float date = 0;    // day number
   float volume = 0;  // in hundreds
   float high = 0;
   float low = 0;
@@ -93,7 +93,8 @@ struct HistorySlot {
 HistorySlot decodeHistorySlot(HistoryRecordView record);
 // Fails with 6 (overflow) when a value is not finite or beyond the MBF range; `out` is then
 // unchanged.
-Status encodeHistorySlot(const HistorySlot& slot, std::span<std::uint8_t, kHistoryRecordLength> out);
+Status encodeHistorySlot(const HistorySlot& slot,
+                         std::span<std::uint8_t, kHistoryRecordLength> out);
 
 // The ring in file order: slots[s - 1] is slot s; header.slotCount is slots.size().
 struct PriceHistory {

@@ -78,10 +78,8 @@ void takeListPosition(IndexTable& index, const IndexHeader& header) {
   index.selectedEntry = header.selectedEntry;
 }
 
-// Creating the index failed for want of room: the message, and the file that the open created
-// removed again (`removeNewFile`; a file that was there before is left as it was).
-IndexOutcome reportNoRoom(Program& p, const Status& status, bool removeNewFile) {
-  if (removeNewFile) (void)p.platform.files.remove(indexName(p));
+// Creating the index failed for want of room: the message on a cleared dialogue area.
+IndexOutcome reportNoRoom(Program& p, const Status& status) {
   clearRows(p, 22);
   if (status.is(error::kDiskFull)) {
     showError(p, kDiskFullText);
@@ -237,7 +235,7 @@ IndexOutcome saveIndex(Program& p, IndexTable& index) {
       if (askAfterDiskProblem(p, kDriveNotReadyText)) return IndexOutcome::kCancelled;
       continue;
     }
-    if (creating && isNoRoom(status)) return reportNoRoom(p, status, false);
+    if (creating && isNoRoom(status)) return reportNoRoom(p, status);
     if (creating && status.is(error::kPermissionDenied)) {
       if (askAfterDiskProblem(p, kWriteProtectedText)) return IndexOutcome::kCancelled;
       continue;
@@ -296,13 +294,14 @@ IndexOutcome saveIndex(Program& p, IndexTable& index) {
     if (status.ok()) status = file.close();
     if (!status.ok()) {
       file.discard();
+      // The old index, if any, is as it was; a file that the open created is not left behind.
+      if (!existedBefore) (void)p.platform.files.remove(name);
       if (status.is(error::kDiskNotReady)) {
         askAfterDiskProblem(p, kDriveNotReadyText);
         continue;
       }
-      if (creating && isNoRoom(status)) return reportNoRoom(p, status, !existedBefore);
+      if (creating && isNoRoom(status)) return reportNoRoom(p, status);
       if (creating && status.is(error::kPermissionDenied)) {
-        if (!existedBefore) (void)p.platform.files.remove(name);
         if (askAfterDiskProblem(p, kWriteProtectedText)) return IndexOutcome::kCancelled;
         continue;
       }

@@ -35,9 +35,9 @@ constexpr std::size_t kEarningsAt = 41;
 constexpr std::size_t kLimitPriceAt = 43;
 constexpr std::size_t kGoalLowAt = 45;
 constexpr std::size_t kGoalHighAt = 47;
-constexpr std::size_t kTextBytes = 34;      // bytes 1-34 are text
-constexpr std::size_t kKeptFirstEnd = 36;   // bytes 1-36 are written from the entry
-constexpr std::size_t kValuesFirst = 39;    // bytes 39-48: the five values
+constexpr std::size_t kTextBytes = 34;     // bytes 1-34 are text
+constexpr std::size_t kKeptFirstEnd = 36;  // bytes 1-36 are written from the entry
+constexpr std::size_t kValuesFirst = 39;   // bytes 39-48: the five values
 constexpr std::size_t kValuesEnd = 48;
 constexpr std::size_t kLastSymbolByte = 34;
 
@@ -57,8 +57,9 @@ void limitListPosition(IndexHeader& header) {
   // N + 1 is the append line; the 16-bit field cannot go beyond 32767.
   const int selected = std::clamp<int>(header.selectedEntry, 1, std::min(n + 1, 32767));
   header.selectedEntry = static_cast<std::int16_t>(selected);
-  header.topEntry = static_cast<std::int16_t>(
-      (selected < top || selected > top + kIndexListRows - 1) ? std::max(1, selected - (kIndexListRows - 1)) : top);
+  const bool shown = selected >= top && selected <= top + kIndexListRows - 1;
+  header.topEntry =
+      static_cast<std::int16_t>(shown ? top : std::max(1, selected - (kIndexListRows - 1)));
 }
 
 IndexRecordBytes headerStart(std::int16_t capacity) {
@@ -196,7 +197,9 @@ Status encodeIndexValues(const IndexRecord& entry, IndexRecordBytes& record) {
   IndexRecordBytes result = record;
   for (const Value& value : values) {
     const std::optional<std::int16_t> stored = scaleToInt16(value.value, value.scale);
-    if (!stored) return Status::failure(error::kOverflow, std::string("index record ") + value.name);
+    if (!stored) {
+      return Status::failure(error::kOverflow, std::string("index record ") + value.name);
+    }
     putInt16(result, value.position, *stored);
   }
   record = result;

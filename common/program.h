@@ -3,7 +3,6 @@
 // read right after a call. One object per run; routines take it by reference.
 #pragma once
 
-#include <source_location>
 #include <string>
 
 #include "common/screen_colours.h"

@@ -53,10 +53,6 @@ void drawTop(Program& p) {
                   {" = Add/delete/change a stock, or s", "elect a stock for data input or graphics"});
 }
 
-bool pathInvalid(int code, const SettingsRecord& settings) {
-  return code < 33 || code > 57 || (code < 57 && settings.at(code) < 'A');
-}
-
 void drawPathLines(Program& p, int code) {
   printLetterLine(p, 12, 1, "S", {" = Specify the path (disk drive and/or"});
   printAt(p, 13, 1, "    sub-directory) for data files.  The");
@@ -74,7 +70,7 @@ void drawPathLines(Program& p, int code) {
 void drawPathPart(Program& p, MenuState& menu) {
   for (;;) {
     menu.pathStartCode = p.settings.pathStartCode();
-    if (pathInvalid(menu.pathStartCode, p.settings)) {
+    if (!storedPathValid(p.settings)) {
       showError(p, "No drive or sub-directory specified.");
     } else {
       drawPathLines(p, menu.pathStartCode);
@@ -182,6 +178,14 @@ Redraw runCommand(Program& p, MenuState& menu, int command) {
 }
 
 }  // namespace
+
+void drawMenu(Program& p, MenuState& menu) {
+  drawTop(p);
+  drawPathPart(p, menu);
+  drawRightItems(p);
+  drawDisketteNotice(p, menu);
+  printMenuPrompt(p);
+}
 
 void masterMenu(Program& p) {
   startUp(p);

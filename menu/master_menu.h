@@ -2,9 +2,13 @@
 #pragma once
 
 #include "common/program.h"
+#include "menu/data_path.h"
 #include "platform/platform.h"
 
 namespace qk::menu {
+
+// Draws the whole menu (title, commands, path, diskette notice, prompt).
+void drawMenu(Program& p, MenuState& menu);
 
 void masterMenu(Program& p);
 RunResult runMasterMenu(Platform& platform);

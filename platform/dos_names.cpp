@@ -99,8 +99,8 @@ Status findEntry(const std::string& folder, std::string_view component, bool isD
     // A drive whose folder cannot be listed is a drive without a diskette in it.
     if (isDriveRoot)
       return Status::failure(error::kDiskNotReady,
-                             hostFailure(cause, "list drive folder " + folder, true).context());
-    return hostFailure(cause, "list folder " + folder, true);
+                             hostFailure(cause, {"list drive folder ", folder}, true).context());
+    return hostFailure(cause, {"list folder ", folder}, true);
   }
   const std::string exact = upperCase(component);
   while (const dirent* entry = readdir(listing)) {
@@ -142,8 +142,7 @@ Status resolveDosName(const DriveMap& drives, std::string_view dosName, std::str
       return Status::failure(error::kPathNotFound,
                              "no folder " + std::string(component) + " in " + path);
     path = joined(path, *entry);
-    if (!isFolder(path))
-      return Status::failure(error::kPathNotFound, path + " is not a folder");
+    if (!isFolder(path)) return Status::failure(error::kPathNotFound, path + " is not a folder");
   }
   hostPath = std::move(path);
   return Status::success();

@@ -26,7 +26,7 @@ std::string withoutTrailingSlashes(std::string folder) {
 // One "X=/host/folder" line as (letter, folder); nothing for a line that is not one. A folder
 // given without a leading "/" is taken inside the program directory.
 std::optional<std::pair<char, std::string>> parseDriveLine(std::string_view line,
-                                                            const std::string& programDirectory) {
+                                                           const std::string& programDirectory) {
   line = trimmed(line);
   if (line.empty() || line.front() == '#') return std::nullopt;
   const std::size_t equals = line.find('=');

@@ -38,8 +38,9 @@ int dosErrorFromErrno(int errnoValue, bool isFolder) {
   }
 }
 
-Status hostFailure(int errnoValue, std::string_view what, bool isFolder) {
-  std::string context(what);
+Status hostFailure(int errnoValue, std::initializer_list<std::string_view> what, bool isFolder) {
+  std::string context;
+  for (const std::string_view piece : what) context += piece;
   context += ": ";
   context += std::strerror(errnoValue);
   context += " (errno " + std::to_string(errnoValue) + ")";

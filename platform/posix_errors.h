@@ -1,6 +1,7 @@
 // Host failures as run-time error codes, for the POSIX parts of the machine layer.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -9,8 +10,11 @@
 
 namespace qk {
 
-// A failed host call `what` (e.g. "open /data/INDEXFIL.QKX") that set `errnoValue`, as a Status
-// with the code of dosErrorFromErrno and a context naming the call and the host's own words.
-Status hostFailure(int errnoValue, std::string_view what, bool isFolder = false);
+// A failed host call that set `errnoValue`, as a Status with the code of dosErrorFromErrno and a
+// context naming the call (the pieces of `what`, e.g. {"open ", path}) and the host's words.
+// The pieces are joined here, so that no allocation comes between the call and the reading of
+// errno at the call site.
+Status hostFailure(int errnoValue, std::initializer_list<std::string_view> what,
+                   bool isFolder = false);
 
 }  // namespace qk

@@ -42,7 +42,7 @@ Status readAt(int fd, std::int64_t offset, std::span<std::uint8_t> out, const st
     const ssize_t got = ::pread(fd, out.data(), out.size(), offset);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return hostFailure(errno, "read " + path);
+      return hostFailure(errno, {"read ", path});
     }
     if (got == 0) break;
     out = out.subspan(static_cast<std::size_t>(got));
@@ -56,7 +56,7 @@ Status writeAllAppending(int fd, std::string_view text, const std::string& path)
     const ssize_t written = ::write(fd, text.data(), text.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      return hostFailure(errno, "append to " + path);
+      return hostFailure(errno, {"append to ", path});
     }
     text.remove_prefix(static_cast<std::size_t>(written));
   }
@@ -101,15 +101,15 @@ Status openOrCreate(const std::string& path, int& fd, bool& writable) {
         return Status::success();
       }
       if (errno == EEXIST) continue;  // made by someone else meanwhile: open that one
-      return hostFailure(errno, "create " + path, errno == ENOENT);
+      return hostFailure(errno, {"create ", path}, errno == ENOENT);
     }
-    if (!isPermissionError(errno)) return hostFailure(errno, "open " + path);
+    if (!isPermissionError(errno)) return hostFailure(errno, {"open ", path});
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {
       writable = false;
       return Status::success();
     }
-    return hostFailure(errno, "open " + path + " for reading");
+    return hostFailure(errno, {"open ", path, " for reading"});
   }
   return Status::failure(error::kUnknownHostError, "open " + path + ": keeps changing");
 }
@@ -141,7 +141,7 @@ struct PosixFileSystem::OpenFile {
       return Status::failure(error::kDiskFull, hostPath + " would grow too large");
     if (staged) return Status::success();
     struct stat info {};
-    if (::fstat(fd, &info) != 0) return hostFailure(errno, "stat " + hostPath);
+    if (::fstat(fd, &info) != 0) return hostFailure(errno, {"stat ", hostPath});
     if (info.st_size > kLargestFileBytes)
       return Status::failure(error::kDiskFull, hostPath + " is too large to change");
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
@@ -150,7 +150,6 @@ struct PosixFileSystem::OpenFile {
     return Status::success();
   }
 };
-
 
 PosixFileSystem::PosixFileSystem(DriveMap drives, FaultPlan* faults)
     : drives_(std::move(drives)), faults_(faults) {}
@@ -187,7 +186,7 @@ Status PosixFileSystem::fileLength(FileHandle handle, std::int64_t& bytes) {
     return Status::success();
   }
   struct stat info {};
-  if (::fstat(file.fd, &info) != 0) return hostFailure(errno, "stat " + file.hostPath);
+  if (::fstat(file.fd, &info) != 0) return hostFailure(errno, {"stat ", file.hostPath});
   bytes = info.st_size;
   return Status::success();
 }
@@ -200,7 +199,8 @@ Status PosixFileSystem::read(FileHandle handle, std::int64_t offset, std::span<s
   if (faults_)
     if (const auto fault = faults_->check(FileOperation::kRead, file.dosName))
       return plannedFailure(*fault, "read", file.dosName);
-  if (offset < 0) return Status::failure(kBadRecordNumber, "read before the start of " + file.dosName);
+  if (offset < 0)
+    return Status::failure(kBadRecordNumber, "read before the start of " + file.dosName);
   if (!file.staged) return readAt(file.fd, offset, out, file.hostPath);
   const std::vector<std::uint8_t>& bytes = *file.staged;
   if (offset < static_cast<std::int64_t>(bytes.size())) {
@@ -219,7 +219,8 @@ Status PosixFileSystem::write(FileHandle handle, std::int64_t offset,
   if (faults_)
     if (const auto fault = faults_->check(FileOperation::kWrite, file.dosName))
       return plannedFailure(*fault, "write", file.dosName);
-  if (offset < 0) return Status::failure(kBadRecordNumber, "write before the start of " + file.dosName);
+  if (offset < 0)
+    return Status::failure(kBadRecordNumber, "write before the start of " + file.dosName);
   const std::int64_t end = offset + static_cast<std::int64_t>(data.size());
   if (Status status = file.stage(end); !status.ok()) return status;
   std::vector<std::uint8_t>& bytes = *file.staged;
@@ -254,7 +255,7 @@ Status PosixFileSystem::close(FileHandle handle) {
   if (!file.writable)
     return Status::failure(error::kPermissionDenied, file.hostPath + " is read-only");
   struct stat info {};
-  if (::fstat(file.fd, &info) != 0) return hostFailure(errno, "stat " + file.hostPath);
+  if (::fstat(file.fd, &info) != 0) return hostFailure(errno, {"stat ", file.hostPath});
   return writeFileWhole(linkTarget(file.hostPath), *file.staged, info.st_mode & 07777, stop);
 }
 
@@ -266,7 +267,7 @@ Status PosixFileSystem::remove(std::string_view dosName) {
       return plannedFailure(*fault, "remove", dosName);
   std::string path;
   if (Status status = resolveDosName(drives_, dosName, path); !status.ok()) return status;
-  if (::unlink(path.c_str()) != 0) return hostFailure(errno, "remove " + path);
+  if (::unlink(path.c_str()) != 0) return hostFailure(errno, {"remove ", path});
   return Status::success();
 }
 
@@ -281,20 +282,20 @@ Status PosixFileSystem::rename(std::string_view from, std::string_view to) {
   if (Status status = resolveDosName(drives_, from, source); !status.ok()) return status;
   if (Status status = resolveDosName(drives_, to, target); !status.ok()) return status;
   struct stat info {};
-  if (::lstat(source.c_str(), &info) != 0) return hostFailure(errno, "rename " + source);
+  if (::lstat(source.c_str(), &info) != 0) return hostFailure(errno, {"rename ", source});
   // The resolver found any entry that differs from the target only in case.
   if (::lstat(target.c_str(), &info) == 0)
     return Status::failure(error::kFileAlreadyExists, "rename to " + target + ": it exists");
   if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
     return Status::success();
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-    return hostFailure(errno, "rename " + source + " to " + target);
+    return hostFailure(errno, {"rename ", source, " to ", target});
   if (::link(source.c_str(), target.c_str()) != 0)
-    return hostFailure(errno, "rename " + source + " to " + target);
+    return hostFailure(errno, {"rename ", source, " to ", target});
   if (::unlink(source.c_str()) != 0) {
     const int cause = errno;
     ::unlink(target.c_str());
-    return hostFailure(cause, "rename " + source + " to " + target);
+    return hostFailure(cause, {"rename ", source, " to ", target});
   }
   return Status::success();
 }
@@ -307,7 +308,12 @@ Status PosixFileSystem::openText(std::string_view dosName, FileHandle& handle) {
   std::string path;
   if (Status status = resolveDosName(drives_, dosName, path); !status.ok()) return status;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return hostFailure(errno, "open " + path);
+  if (fd < 0) return hostFailure(errno, {"open ", path});
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);  // a folder opens for reading on this host, but it is no text file
+    return Status::failure(error::kFileNotFound, path + " is a folder");
+  }
   auto file = std::make_unique<OpenFile>(FileKind::kText, std::string(dosName), path, fd);
   file->lines = std::make_unique<TextLineReader>(
       [fd, path](std::span<std::uint8_t> buffer, std::size_t& got) {
@@ -318,7 +324,7 @@ Status PosixFileSystem::openText(std::string_view dosName, FileHandle& handle) {
             got = static_cast<std::size_t>(count);
             return Status::success();
           }
-          if (errno != EINTR) return hostFailure(errno, "read " + path);
+          if (errno != EINTR) return hostFailure(errno, {"read ", path});
         }
       });
   handle = nextHandle_++;
@@ -350,9 +356,9 @@ Status PosixFileSystem::appendText(std::string_view dosName, std::string_view te
   std::string path;
   if (Status status = resolveDosName(drives_, dosName, path); !status.ok()) return status;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd < 0) return hostFailure(errno, "open " + path + " to append", errno == ENOENT);
+  if (fd < 0) return hostFailure(errno, {"open ", path, " to append"}, errno == ENOENT);
   Status status = writeAllAppending(fd, text, path);
-  if (::close(fd) != 0 && status.ok()) status = hostFailure(errno, "close " + path);
+  if (::close(fd) != 0 && status.ok()) status = hostFailure(errno, {"close ", path});
   return status;
 }
 

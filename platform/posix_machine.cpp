@@ -37,9 +37,9 @@ int lockWithoutWaiting(int fd) {
 }
 
 Status lockBusy(const std::string& lockPath) {
-  return Status::failure(error::kPermissionDenied,
-                         "the suite is already running in " + folderOf(lockPath) + " (" +
-                             lockPath + " is locked)");
+  return Status::failure(
+      error::kPermissionDenied,
+      "the suite is already running in " + folderOf(lockPath) + " (" + lockPath + " is locked)");
 }
 
 void clearCloseOnExec(int fd) { ::fcntl(fd, F_SETFD, 0); }
@@ -116,19 +116,19 @@ Status SuiteLock::acquire(const std::string& programDirectory) {
   }
 
   const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return hostFailure(errno, "open " + lockPath, errno == ENOENT);
+  if (fd < 0) return hostFailure(errno, {"open ", lockPath}, errno == ENOENT);
   if (lockWithoutWaiting(fd) != 0) {
     const int cause = errno;
     ::close(fd);
     if (cause == EWOULDBLOCK) return lockBusy(lockPath);
-    return hostFailure(cause, "lock " + lockPath);
+    return hostFailure(cause, {"lock ", lockPath});
   }
   if (fd != descriptor_) {
     // dup2 shares the open file, and with it the lock; the copy is not closed at exec.
     if (::dup2(fd, descriptor_) < 0) {
       const int cause = errno;
       ::close(fd);
-      return hostFailure(cause, "keep the lock of " + lockPath);
+      return hostFailure(cause, {"keep the lock of ", lockPath});
     }
     ::close(fd);
   } else {
@@ -159,8 +159,10 @@ void markDescriptorsCloseOnExec(int keptDescriptor) {
 Status ExecProgramStarter::start(std::string_view name) {
   std::string path = "./" + std::string(name);
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0)
-    return Status::failure(startErrorCode(errno), hostFailure(errno, "start " + path).context());
+  if (::stat(path.c_str(), &info) != 0) {
+    const int cause = errno;
+    return Status::failure(startErrorCode(cause), hostFailure(cause, {"start ", path}).context());
+  }
   if (!S_ISREG(info.st_mode) || ::access(path.c_str(), X_OK) != 0)
     return Status::failure(error::kPermissionDenied, "start " + path + ": not a program");
 
@@ -170,7 +172,7 @@ Status ExecProgramStarter::start(std::string_view name) {
   ::execv(path.c_str(), argv);
   const int cause = errno;
   if (afterFailedStart_) afterFailedStart_();
-  return Status::failure(startErrorCode(cause), hostFailure(cause, "start " + path).context());
+  return Status::failure(startErrorCode(cause), hostFailure(cause, {"start ", path}).context());
 }
 
 std::string executableDirectory(const char* argv0) {
@@ -189,7 +191,7 @@ std::string executableDirectory(const char* argv0) {
 }
 
 Status changeDirectory(const std::string& folder) {
-  if (::chdir(folder.c_str()) != 0) return hostFailure(errno, "change to folder " + folder, true);
+  if (::chdir(folder.c_str()) != 0) return hostFailure(errno, {"change to folder ", folder}, true);
   return Status::success();
 }
 

@@ -35,12 +35,12 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
 
 Status syncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return hostFailure(errno, "open folder " + folder + " to sync it", true);
+  if (fd < 0) return hostFailure(errno, {"open folder ", folder, " to sync it"}, true);
   // Some file systems cannot sync a folder (EINVAL); their renames are as safe as they get.
   const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
   const int cause = errno;
   ::close(fd);
-  if (!synced) return hostFailure(cause, "sync folder " + folder, true);
+  if (!synced) return hostFailure(cause, {"sync folder ", folder}, true);
   return Status::success();
 }
 
@@ -60,24 +60,25 @@ class TemporaryFile {
     // that no link planted under the name is ever written through.
     ::unlink(path_.c_str());
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ < 0) return hostFailure(errno, "create " + path_);
-    if (::fchmod(fd_, permissionBits) != 0) return hostFailure(errno, "set permissions of " + path_);
+    if (fd_ < 0) return hostFailure(errno, {"create ", path_});
+    if (::fchmod(fd_, permissionBits) != 0)
+      return hostFailure(errno, {"set permissions of ", path_});
     return Status::success();
   }
   Status write(std::span<const std::uint8_t> bytes) {
-    if (!writeAll(fd_, bytes)) return hostFailure(errno, "write " + path_);
+    if (!writeAll(fd_, bytes)) return hostFailure(errno, {"write ", path_});
     return Status::success();
   }
   Status syncAndClose() {
-    if (::fsync(fd_) != 0) return hostFailure(errno, "sync " + path_);
+    if (::fsync(fd_) != 0) return hostFailure(errno, {"sync ", path_});
     const int fd = fd_;
     fd_ = -1;
-    if (::close(fd) != 0) return hostFailure(errno, "close " + path_);
+    if (::close(fd) != 0) return hostFailure(errno, {"close ", path_});
     return Status::success();
   }
   Status renameTo(const std::string& target) {
     if (::rename(path_.c_str(), target.c_str()) != 0)
-      return hostFailure(errno, "rename " + path_ + " to " + target);
+      return hostFailure(errno, {"rename ", path_, " to ", target});
     keep_ = true;  // it is the new file now
     return Status::success();
   }
@@ -92,8 +93,8 @@ class TemporaryFile {
 
 Status stopped(const WriteStop& stop, TemporaryFile* temporary, const std::string& path) {
   if (stop.crash && temporary != nullptr) temporary->abandon();
-  return Status::failure(stop.code, std::string(stop.crash ? "crash" : "fault") +
-                                        " planned in the write of " + path);
+  return Status::failure(
+      stop.code, std::string(stop.crash ? "crash" : "fault") + " planned in the write of " + path);
 }
 
 }  // namespace
@@ -110,8 +111,9 @@ Status writeFileWhole(const std::string& path, std::span<const std::uint8_t> con
   TemporaryFile temporary(temporaryFileFor(path));
   if (Status status = temporary.create(permissionBits); !status.ok()) return status;
   std::span<const std::uint8_t> bytes = contents;
-  if (stop) bytes = bytes.first(std::min<std::size_t>(static_cast<std::size_t>(stop->afterBytes),
-                                                      bytes.size()));
+  if (stop)
+    bytes = bytes.first(
+        std::min<std::size_t>(static_cast<std::size_t>(stop->afterBytes), bytes.size()));
   if (Status status = temporary.write(bytes); !status.ok()) return status;
   if (stop) return stopped(*stop, &temporary, path);
   if (Status status = temporary.syncAndClose(); !status.ok()) return status;

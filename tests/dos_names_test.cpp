@@ -18,14 +18,15 @@ namespace fs = std::filesystem;
 class DosNames : public ::testing::Test {
  protected:
   DosNames() {
-    for (const char* folder : {"c/PROG", "c/MutFunds", "b/sub"}) fs::create_directories(host(folder));
+    for (const char* folder : {"c/PROG", "c/MutFunds", "b/sub"})
+      fs::create_directories(host(folder));
     for (const char* file : {"c/PROG/ibm.qkp", "c/PROG/Ibm2.qkp", "c/PROG/IBM2.QKP",
                              "c/PROG/tie.txt", "c/PROG/Tie.txt", "c/PROG/TIe.txt",
                              "c/MutFunds/dibm.QKP", "b/sub/Wibm.qkp", "b/DATA.X", "plain"})
       std::ofstream(host(file)) << "x";
     drives_.currentDirectory = host("c/PROG");
-    drives_.drives = {{'C', host("c")}, {'B', host("b")}, {'M', host("missing")},
-                      {'F', host("plain")}};
+    drives_.drives = {
+        {'C', host("c")}, {'B', host("b")}, {'M', host("missing")}, {'F', host("plain")}};
   }
 
   std::string host(std::string_view relative) const { return root_.file(relative); }
@@ -44,21 +45,21 @@ TEST_F(DosNames, ComponentsMatchWithoutRegardToCase) {
     std::string_view hostPath;  // below the root
   };
   const Case cases[] = {
-      {"IBM.QKP", "c/PROG/ibm.qkp"},                // only a lower-case entry
-      {"IBM2.QKP", "c/PROG/IBM2.QKP"},              // exact upper case wins over Ibm2.qkp
-      {"ibm2.qkp", "c/PROG/IBM2.QKP"},              // ... whatever the case asked for
-      {"TIE.TXT", "c/PROG/TIe.txt"},                // no upper-case twin: first in byte order
-      {"C:IBM.QKP", "c/PROG/ibm.qkp"},              // C: without "\" is the current directory
+      {"IBM.QKP", "c/PROG/ibm.qkp"},                    // only a lower-case entry
+      {"IBM2.QKP", "c/PROG/IBM2.QKP"},                  // exact upper case wins over Ibm2.qkp
+      {"ibm2.qkp", "c/PROG/IBM2.QKP"},                  // ... whatever the case asked for
+      {"TIE.TXT", "c/PROG/TIe.txt"},                    // no upper-case twin: first in byte order
+      {"C:IBM.QKP", "c/PROG/ibm.qkp"},                  // C: without "\" is the current directory
       {"\\MUTFUNDS\\DIBM.QKP", "c/MutFunds/dibm.QKP"},  // leading "\" is C:'s root
       {"C:\\MUTFUNDS\\DIBM.QKP", "c/MutFunds/dibm.QKP"},
       {"c:\\mutfunds\\dibm.qkp", "c/MutFunds/dibm.QKP"},
-      {"B:DATA.X", "b/DATA.X"},                     // other drives: relative to their root
+      {"B:DATA.X", "b/DATA.X"},  // other drives: relative to their root
       {"B:\\SUB\\WIBM.QKP", "b/sub/Wibm.qkp"},
       {"B:SUB\\WIBM.QKP", "b/sub/Wibm.qkp"},
-      {"NEW.DAT", "c/PROG/NEW.DAT"},                // no match: upper case, for a new file
+      {"NEW.DAT", "c/PROG/NEW.DAT"},  // no match: upper case, for a new file
       {"new.dat", "c/PROG/NEW.DAT"},
       {"C:\\MUTFUNDS\\new.qkp", "c/MutFunds/NEW.QKP"},
-      {"B:", "b"},                                  // the drive's folder itself
+      {"B:", "b"},  // the drive's folder itself
       {"C:\\MUTFUNDS\\", "c/MutFunds"},
   };
   for (const Case& c : cases) {
@@ -75,21 +76,21 @@ TEST_F(DosNames, DrivesAndFoldersThatAreNotThereAreRefused) {
     int code;
   };
   const Case cases[] = {
-      {"M:X.DAT", 71},                     // mapped folder missing: drive not ready
+      {"M:X.DAT", 71},  // mapped folder missing: drive not ready
       {"M:\\X.DAT", 71},
-      {"F:X.DAT", 71},                     // mapped "folder" is a file
-      {"Q:X.DAT", 76},                     // letter without a mapping
-      {"C:\\NOPE\\X.DAT", 76},             // missing sub-folder
+      {"F:X.DAT", 71},          // mapped "folder" is a file
+      {"Q:X.DAT", 76},          // letter without a mapping
+      {"C:\\NOPE\\X.DAT", 76},  // missing sub-folder
       {"B:\\SUB\\DEEPER\\X.DAT", 76},
-      {"C:\\MUTFUNDS\\DIBM.QKP\\X", 76},   // a file used as a folder
-      {"..\\X.DAT", 76},                   // names that would leave the drive
+      {"C:\\MUTFUNDS\\DIBM.QKP\\X", 76},  // a file used as a folder
+      {"..\\X.DAT", 76},                  // names that would leave the drive
       {"C:\\..\\X.DAT", 76},
       {"B:\\SUB\\..\\..\\X.DAT", 76},
       {".\\X.DAT", 76},
       {"..", 76},
       {"SUB/X.DAT", 76},
-      {"C:\\\\X.DAT", 76},                 // empty folder name
-      {"1:X.DAT", 76},                     // not a drive letter
+      {"C:\\\\X.DAT", 76},  // empty folder name
+      {"1:X.DAT", 76},      // not a drive letter
       {"A:B:X.DAT", 76},
       {std::string_view("X\0.DAT", 6), 76},
   };

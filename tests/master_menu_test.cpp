@@ -20,6 +20,7 @@ class MasterMenu : public ::testing::Test {
   std::string settingsOnDisk() { return f.machine.readFile("QKSETUP2.CTL"); }
   const TextScreen& menuScreen() { return f.wait(0); }
   std::string rowOf(const TextScreen& s, int row) { return f.rowAt(s, row); }
+  void expectInvalidPathDialogue();
 };
 
 TEST_F(MasterMenu, DrawsEveryTextAtItsRowAndColumn) {
@@ -197,6 +198,18 @@ TEST_F(MasterMenu, InvalidStoredPathLeadsStraightToTheDialogue) {
   std::string settings = settingsBytes();
   settings[15] = '-';  // a path of 12 characters that starts with a blank
   f.machine.writeFile("QKSETUP2.CTL", settings);
+  expectInvalidPathDialogue();
+}
+
+TEST_F(MasterMenu, PathStartCode56IsInvalidWhateverStandsThere) {
+  std::string settings = settingsBytes();
+  settings[15] = '8';  // code 56: a path of one character
+  settings[55] = 'X';
+  f.machine.writeFile("QKSETUP2.CTL", settings);
+  expectInvalidPathDialogue();
+}
+
+void MasterMenu::expectInvalidPathDialogue() {
   f.machine.console.esc().enter().type("q");
   f.runEntry(menu::runMasterMenu);
   EXPECT_EQ(rowOf(f.wait(0), 25), "No drive or sub-directory specified.");

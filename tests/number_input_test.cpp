@@ -29,7 +29,9 @@ TEST(NumberGrammar, SignedNumbers) {
   for (const Case& c : cases) {
     const ParsedNumber parsed = parseSignedNumber(c.text);
     EXPECT_EQ(parsed.error, c.error) << c.text;
-    if (c.error == NumberError::kNone) EXPECT_DOUBLE_EQ(parsed.value, c.value) << c.text;
+    if (c.error == NumberError::kNone) {
+      EXPECT_DOUBLE_EQ(parsed.value, c.value) << c.text;
+    }
   }
 }
 
@@ -55,7 +57,9 @@ TEST(NumberGrammar, FractionNumbers) {
   for (const Case& c : cases) {
     const ParsedNumber parsed = parseFractionNumber(c.text);
     EXPECT_EQ(parsed.error, c.error) << c.text;
-    if (c.error == NumberError::kNone) EXPECT_DOUBLE_EQ(parsed.value, c.value) << c.text;
+    if (c.error == NumberError::kNone) {
+      EXPECT_DOUBLE_EQ(parsed.value, c.value) << c.text;
+    }
   }
 }
 

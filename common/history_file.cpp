@@ -1,0 +1,221 @@
+#include "common/history_file.h"
+
+#include <string_view>
+#include <vector>
+
+#include "common/data_file_traps.h"
+#include "common/dialogue.h"
+#include "common/fatal_report.h"
+#include "common/messages.h"
+#include "common/random_file.h"
+
+namespace qk {
+
+namespace {
+
+constexpr std::string_view kHistoryMissingText = "Price history missing from data disk.";
+constexpr std::string_view kReadingText = "Reading price history, one moment please ...";
+constexpr std::string_view kWritingText = "Writing price history, one moment please ...";
+
+HistoryOutcome reportMissing(Program& p) {
+  showError(p, kHistoryMissingText);
+  clearRows(p, 22);
+  return HistoryOutcome::kCancelled;
+}
+
+// Writing failed for want of room: the message, the slots reported as 0.
+HistoryOutcome reportNoRoom(Program& p, const Status& status, int& slots) {
+  clearRows(p, 22);
+  showError(p, status.is(error::kDiskFull) ? kDiskFullText : kDirectoryFullText);
+  slots = 0;
+  return HistoryOutcome::kFull;
+}
+
+bool isNoRoom(const Status& status) {
+  return status.is(error::kDiskFull) || status.is(error::kTooManyFiles);
+}
+
+// The ring written for `slots` slots of the window, as the file's bytes. A slot count outside
+// 1..319, or a value that a file cannot hold, is a fault of the calling code.
+std::vector<std::uint8_t> windowBytes(Program& p, const HistoryWindow& window, int slots) {
+  if (slots < 1 || slots > kWindowEntries) {
+    reportFatalError(p, Status::failure(error::kSubscriptOutOfRange, "price history slots"));
+  }
+  std::vector<std::uint8_t> bytes;
+  const Status status = encodeHistory(historyFromWindow(window, slots), bytes);
+  if (!status.ok()) reportFatalError(p, status);
+  return bytes;
+}
+
+// Reads the header and, when it passes, all its slots. `history` is set only for kOk.
+Status readRing(RandomFile& file, PriceHistory& history, RingReadResult& result) {
+  HistoryRecordBytes record{};
+  if (Status status = file.read(0, record); !status.ok()) return status;
+  const HistoryHeader header = decodeHistoryHeader(record);
+  switch (checkHistoryHeader(header)) {
+    case HistoryHeaderCheck::kDamaged:
+      result = RingReadResult::kMissing;
+      return Status::success();
+    case HistoryHeaderCheck::kTooManySlots:
+      result = RingReadResult::kTooManySlots;
+      return Status::success();
+    case HistoryHeaderCheck::kValid:
+      break;
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(header.slotCount + 1) * kHistoryRecordLength);
+  if (Status status = file.read(0, bytes); !status.ok()) return status;
+  std::optional<PriceHistory> decoded = decodeHistory(bytes);
+  if (!decoded) {
+    result = RingReadResult::kMissing;
+    return Status::success();
+  }
+  history = std::move(*decoded);
+  result = RingReadResult::kOk;
+  return Status::success();
+}
+
+}  // namespace
+
+HistoryOutcome createHistoryFile(Program& p, const std::string& name, int& slots,
+                                 HistoryKind kind, const Today& today) {
+  return writeWindow(p, name, slots, createWindow(today, kind));
+}
+
+HistoryOutcome readWindow(Program& p, const std::string& name, HistoryWindow& window) {
+  for (;;) {
+    showWorking(p, kReadingText);
+    RandomFile file(p.platform.files);
+    Status status = file.open(name);
+    if (status.is(error::kDiskNotReady)) {
+      if (askAfterDiskProblem(p, kDriveNotReadyText)) return HistoryOutcome::kCancelled;
+      continue;
+    }
+    if (isCreateError(status)) return reportMissing(p);
+    if (!status.ok()) reportFatalError(p, status);
+
+    std::int64_t length = 0;
+    status = file.length(length);
+    if (status.is(error::kDiskNotReady)) {
+      file.discard();
+      if (askAfterDiskProblem(p, kDriveNotReadyText)) return HistoryOutcome::kCancelled;
+      continue;
+    }
+    if (!status.ok()) reportFatalError(p, status);
+    if (length == 0) {
+      file.discard();
+      (void)p.platform.files.remove(name);
+      return reportMissing(p);
+    }
+
+    PriceHistory history;
+    RingReadResult result = RingReadResult::kMissing;
+    status = readRing(file, history, result);
+    if (status.is(error::kDiskNotReady)) {
+      file.discard();
+      if (askAfterDiskProblem(p, kDriveNotReadyText)) return HistoryOutcome::kCancelled;
+      continue;
+    }
+    if (!status.ok()) reportFatalError(p, status);
+    status = file.close();
+    if (!status.ok()) reportFatalError(p, status);
+
+    // The window holds 319 entries: a file with more slots, or one whose latest slot has no
+    // date to count back from, is as unusable here as a missing one.
+    const std::optional<HistoryWindow> read =
+        result == RingReadResult::kOk ? windowFromHistory(history) : std::nullopt;
+    if (!read) return reportMissing(p);
+    window = *read;
+    clearRows(p, 22);
+    return HistoryOutcome::kDone;
+  }
+}
+
+HistoryOutcome writeWindow(Program& p, const std::string& name, int& slots,
+                           const HistoryWindow& window) {
+  const std::vector<std::uint8_t> bytes = windowBytes(p, window, slots);
+  for (;;) {
+    showWorking(p, kWritingText);
+    RandomFile file(p.platform.files);
+    Status status = file.open(name);
+    if (status.is(error::kDiskNotReady)) {
+      if (askAfterDiskProblem(p, kDriveNotReadyText)) return HistoryOutcome::kCancelled;
+      continue;
+    }
+    if (isNoRoom(status)) return reportNoRoom(p, status, slots);
+    if (!status.ok()) reportFatalError(p, status);
+
+    std::int64_t length = 0;
+    status = file.length(length);
+    if (status.is(error::kDiskNotReady)) {
+      file.discard();
+      if (askAfterDiskProblem(p, kDriveNotReadyText)) return HistoryOutcome::kCancelled;
+      continue;
+    }
+    if (!status.ok()) reportFatalError(p, status);
+    const bool existedBefore = length > 0;
+
+    // The new contents replace the file whole, whatever length it had; they reach the disk at
+    // the close, so an error of the write shows there.
+    status = file.truncate(0);
+    if (status.ok()) status = file.write(0, bytes);
+    if (status.ok()) status = file.close();
+    if (status.ok()) break;
+
+    file.discard();
+    // The old file, if any, is as it was; a file that the open created is not left behind.
+    if (!existedBefore) (void)p.platform.files.remove(name);
+    // Writing the records: a drive that is not ready is retried whichever key is pressed.
+    if (status.is(error::kDiskNotReady)) {
+      askAfterDiskProblem(p, kDriveNotReadyText);
+      continue;
+    }
+    if (isNoRoom(status)) return reportNoRoom(p, status, slots);
+    reportFatalError(p, status);
+  }
+  clearRows(p, 22);
+  return HistoryOutcome::kDone;
+}
+
+Status readHistoryRing(FileSystem& files, const std::string& name, PriceHistory& history,
+                       RingReadResult& result) {
+  result = RingReadResult::kMissing;
+  RandomFile file(files);
+  bool exists = false;
+  if (Status status = file.openExisting(name, exists); !status.ok() || !exists) return status;
+  if (Status status = readRing(file, history, result); !status.ok()) return status;
+  return file.close();
+}
+
+Status writeHistoryRing(FileSystem& files, const std::string& name, const PriceHistory& history) {
+  std::vector<std::uint8_t> bytes;
+  if (Status status = encodeHistory(history, bytes); !status.ok()) return status;
+  RandomFile file(files);
+  if (Status status = file.open(name); !status.ok()) return status;
+  std::int64_t length = 0;
+  if (Status status = file.length(length); !status.ok()) return status;
+  Status status = file.truncate(0);
+  if (status.ok()) status = file.write(0, bytes);
+  if (status.ok()) status = file.close();
+  // A file that the open created is not left behind empty.
+  if (!status.ok() && length == 0) {
+    file.discard();
+    (void)files.remove(name);
+  }
+  return status;
+}
+
+Status readHistoryHeader(FileSystem& files, const std::string& name, bool& exists,
+                         HistoryHeader& header) {
+  RandomFile file(files);
+  if (Status status = file.openExisting(name, exists); !status.ok() || !exists) return status;
+  HistoryRecordBytes record{};
+  if (Status status = file.read(0, record); !status.ok()) return status;
+  if (Status status = file.close(); !status.ok()) return status;
+  const HistoryHeader read = decodeHistoryHeader(record);
+  // A header that no reader can use counts as no file: nothing is taken over from it.
+  exists = checkHistoryHeader(read) == HistoryHeaderCheck::kValid;
+  if (exists) header = read;
+  return Status::success();
+}
+
+}  // namespace qk

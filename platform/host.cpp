@@ -1,0 +1,50 @@
+#include "platform/host.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/drive_map.h"
+#include "platform/posix_file_system.h"
+#include "platform/posix_machine.h"
+#include "platform/terminal_console.h"
+
+namespace qk {
+
+namespace {
+
+int failToStart(const char* programName, const std::string& why) {
+  std::fprintf(stderr, "%s: %s\n", programName, why.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int runOnHost(const char* argv0, const char* programName, ProgramEntry entry) {
+  const std::string directory = executableDirectory(argv0);
+  Status status = changeDirectory(directory);
+  if (!status.ok())
+    return failToStart(programName, "cannot enter the program directory " + directory);
+
+  // One suite per program directory; the lock passes on to the program started next.
+  SuiteLock lock;
+  status = lock.acquire(directory);
+  if (!status.ok()) return failToStart(programName, status.context());
+  markDescriptorsCloseOnExec();
+
+  PosixFileSystem files(DriveMap::load(directory));
+  std::string error;
+  std::unique_ptr<TerminalConsole> console = TerminalConsole::openControllingTerminal(error);
+  if (!console) return failToStart(programName, error);
+
+  SystemClock clock;
+  SystemRandom random;
+  ExecProgramStarter programs;
+  Platform platform{*console, files, programs, clock, random};
+  const RunResult result = entry(platform);
+  console->restore();
+  if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
+  return result.exitCode;
+}
+
+}  // namespace qk

@@ -1,0 +1,493 @@
+#include "platform/posix_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/fake/ordinary_user.h"
+#include "platform/fake/scratch_folder.h"
+#include "platform/text_line_reader.h"
+#include "platform/whole_file_writer.h"
+
+namespace qk {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string textOf(std::span<const std::uint8_t> bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+void writeHostFile(const std::string& path, std::string_view contents) {
+  std::ofstream(path, std::ios::binary) << contents;
+}
+
+std::string readHostFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> folderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Writes a file whole as the programs do: open, look at the length and the first record,
+// then cut and write the new contents and close. Stops at the first failure.
+Status replaceWhole(FileSystem& files, std::string_view dosName, std::string_view contents) {
+  FileHandle handle = kNoFile;
+  if (Status status = files.openRandom(dosName, handle); !status.ok()) return status;
+  std::int64_t length = 0;
+  std::uint8_t record[4] = {};
+  Status status = files.fileLength(handle, length);
+  if (status.ok()) status = files.read(handle, 0, record);
+  if (status.ok()) status = files.truncate(handle, 0);
+  if (status.ok()) status = files.write(handle, 0, bytesOf(contents));
+  if (!status.ok()) {
+    files.discard(handle);
+    return status;
+  }
+  return files.close(handle);
+}
+
+std::string readWhole(FileSystem& files, std::string_view dosName) {
+  FileHandle handle = kNoFile;
+  if (!files.openRandom(dosName, handle).ok()) return "<cannot open>";
+  std::int64_t length = 0;
+  files.fileLength(handle, length);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+  const Status status = files.read(handle, 0, bytes);
+  files.discard(handle);
+  return status.ok() ? textOf(bytes) : "<cannot read>";
+}
+
+Fault failing(FileOperation operation, int code, int callNumber, bool forever) {
+  Fault fault;
+  fault.operation = operation;
+  fault.code = code;
+  fault.callNumber = callNumber;
+  fault.forever = forever;
+  return fault;
+}
+
+class PosixFiles : public ::testing::Test {
+ protected:
+  std::string host(std::string_view name) const { return folder_.file(name); }
+
+  ScratchFolder folder_;
+  FaultPlan faults_;
+  PosixFileSystem files_{DriveMap::programDirectoryOnly(folder_.path()), &faults_};
+};
+
+TEST(DosErrorFromErrno, MapsHostErrorsToTheTrappedCodes) {
+  struct Case {
+    int errnoValue;
+    bool isFolder;
+    int code;
+  };
+  const Case cases[] = {
+      {ENOENT, false, 53},
+      {ENOENT, true, 76},
+      {EEXIST, false, 58},
+      {ENOSPC, false, 61},
+      {EDQUOT, false, 61},
+      {EMFILE, false, 67},
+      {ENFILE, false, 67},
+      {EACCES, false, 70},
+      {EPERM, false, 70},
+      {EROFS, false, 70},
+      {EIO, false, 71},
+      {ENXIO, false, 71},
+      {ENODEV, false, 71},
+      {ENOMEDIUM, false, 71},
+      {ENOTDIR, false, 76},
+      {ENOTDIR, true, 76},
+      // Host errors without a code of their own reach the fatal report as 255.
+      {EINVAL, false, 255},
+      {EBADF, false, 255},
+      {EISDIR, false, 255},
+      {EXDEV, false, 255},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(dosErrorFromErrno(c.errnoValue, c.isFolder), c.code)
+        << "errno " << c.errnoValue << (c.isFolder ? " (folder)" : "");
+}
+
+TEST_F(PosixFiles, OpeningAMissingFileCreatesItEmpty) {
+  FileHandle handle = kNoFile;
+  ASSERT_TRUE(files_.openRandom("indexfil.qkx", handle).ok());
+  std::int64_t length = -1;
+  ASSERT_TRUE(files_.fileLength(handle, length).ok());
+  EXPECT_EQ(length, 0);
+  EXPECT_TRUE(fs::is_regular_file(host("INDEXFIL.QKX")));  // created in upper case
+  EXPECT_TRUE(files_.close(handle).ok());
+
+  EXPECT_TRUE(files_.remove("INDEXFIL.QKX").ok());
+  EXPECT_FALSE(fs::exists(host("INDEXFIL.QKX")));
+  EXPECT_EQ(files_.remove("INDEXFIL.QKX").code(), 53);
+}
+
+TEST_F(PosixFiles, OpenFailuresLeaveNoHandle) {
+  PosixFileSystem noDrive(DriveMap::programDirectoryOnly(host("GONE")));
+  FileHandle handle = 5;
+  EXPECT_EQ(noDrive.openRandom("X.DAT", handle).code(), 71);
+  EXPECT_EQ(handle, kNoFile);
+  handle = 5;
+  EXPECT_EQ(files_.openRandom("\\NOSUB\\X.DAT", handle).code(), 76);
+  EXPECT_EQ(handle, kNoFile);
+  EXPECT_EQ(files_.openText("MISSING.HLP", handle).code(), 53);
+  EXPECT_EQ(handle, kNoFile);
+  fs::create_directory(host("HELP"));
+  EXPECT_EQ(files_.openText("HELP", handle).code(), 53);
+  EXPECT_EQ(handle, kNoFile);
+}
+
+TEST_F(PosixFiles, ReadsBeyondTheEndGiveZeros) {
+  writeHostFile(host("PRICES.QKP"), "ABC");
+  FileHandle handle = kNoFile;
+  ASSERT_TRUE(files_.openRandom("PRICES.QKP", handle).ok());
+  std::uint8_t out[6];
+  std::fill(std::begin(out), std::end(out), 0xFF);
+  ASSERT_TRUE(files_.read(handle, 1, out).ok());
+  EXPECT_EQ(textOf(out), std::string("BC\0\0\0\0", 6));
+  std::fill(std::begin(out), std::end(out), 0xFF);
+  ASSERT_TRUE(files_.read(handle, 1000, out).ok());
+  EXPECT_EQ(textOf(out), std::string(6, '\0'));
+  files_.discard(handle);
+}
+
+TEST_F(PosixFiles, WritesAreStagedUntilClose) {
+  writeHostFile(host("PRICES.QKP"), "OLDOLD");
+  FileHandle handle = kNoFile;
+  ASSERT_TRUE(files_.openRandom("PRICES.QKP", handle).ok());
+  ASSERT_TRUE(files_.write(handle, 8, bytesOf("XY")).ok());
+  ASSERT_TRUE(files_.write(handle, 0, bytesOf("N")).ok());
+
+  std::int64_t length = 0;
+  ASSERT_TRUE(files_.fileLength(handle, length).ok());
+  EXPECT_EQ(length, 10);
+  std::uint8_t out[12];
+  ASSERT_TRUE(files_.read(handle, 0, out).ok());
+  EXPECT_EQ(textOf(out), std::string("NLDOLD\0\0XY\0\0", 12));
+  EXPECT_EQ(readHostFile(host("PRICES.QKP")), "OLDOLD");
+
+  ASSERT_TRUE(files_.close(handle).ok());
+  EXPECT_EQ(readHostFile(host("PRICES.QKP")), std::string("NLDOLD\0\0XY", 10));
+}
+
+TEST_F(PosixFiles, TruncateCutsOrExtendsWithZeros) {
+  writeHostFile(host("INDEXFIL.QKX"), "0123456789");
+  FileHandle handle = kNoFile;
+  ASSERT_TRUE(files_.openRandom("INDEXFIL.QKX", handle).ok());
+  ASSERT_TRUE(files_.truncate(handle, 4).ok());
+  ASSERT_TRUE(files_.truncate(handle, 6).ok());
+  ASSERT_TRUE(files_.close(handle).ok());
+  EXPECT_EQ(readHostFile(host("INDEXFIL.QKX")), std::string("0123\0\0", 6));
+}
+
+TEST_F(PosixFiles, CommitReplacesTheFileAsAWholeAndKeepsItsPermissions) {
+  writeHostFile(host("INDEXFIL.QKX"), "OLD CONTENTS");
+  fs::permissions(host("INDEXFIL.QKX"),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // A second name for the old file: it keeps the old bytes when the file is replaced rather
+  // than written over in place.
+  fs::create_hard_link(host("INDEXFIL.QKX"), host("OLDLINK"));
+
+  ASSERT_TRUE(replaceWhole(files_, "INDEXFIL.QKX", "NEW").ok());
+  EXPECT_EQ(readHostFile(host("INDEXFIL.QKX")), "NEW");
+  EXPECT_EQ(readHostFile(host("OLDLINK")), "OLD CONTENTS");
+  EXPECT_EQ(fs::status(host("INDEXFIL.QKX")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(folderEntries(folder_.path()), (std::vector<std::string>{"INDEXFIL.QKX", "OLDLINK"}));
+}
+
+TEST_F(PosixFiles, CloseWithoutChangesAndDiscardLeaveTheFileAlone) {
+  writeHostFile(host("A.DAT"), "KEEP");
+  fs::create_hard_link(host("A.DAT"), host("ALINK"));
+  FileHandle handle = kNoFile;
+  ASSERT_TRUE(files_.openRandom("A.DAT", handle).ok());
+  std::uint8_t out[4];
+  ASSERT_TRUE(files_.read(handle, 0, out).ok());
+  ASSERT_TRUE(files_.close(handle).ok());
+  ASSERT_TRUE(files_.openRandom("A.DAT", handle).ok());
+  ASSERT_TRUE(files_.write(handle, 0, bytesOf("LOST")).ok());
+  files_.discard(handle);
+
+  EXPECT_EQ(readHostFile(host("A.DAT")), "KEEP");
+  EXPECT_TRUE(fs::equivalent(host("A.DAT"), host("ALINK")));  // never replaced
+  EXPECT_EQ(files_.close(handle).code(), 52);                 // the handle is gone
+}
+
+TEST_F(PosixFiles, ALinkedDataFileIsWrittenWhereTheLinkPoints) {
+  fs::create_directory(host("real"));
+  writeHostFile(host("real/prices"), "OLD");
+  fs::create_symlink(host("real/prices"), host("DIBM.QKP"));
+  ASSERT_TRUE(replaceWhole(files_, "DIBM.QKP", "NEW").ok());
+  EXPECT_TRUE(fs::is_symlink(host("DIBM.QKP")));
+  EXPECT_EQ(readHostFile(host("real/prices")), "NEW");
+}
+
+TEST_F(PosixFiles, AnExistingFileThatCannotBeWrittenIsOpenedReadOnlyAndNeverReplaced) {
+  writeHostFile(host("INDEXFIL.QKX"), "PROTECTED");
+  fs::permissions(host("INDEXFIL.QKX"), fs::perms::owner_read | fs::perms::group_read);
+  fs::create_directory(host("LOCKED"));
+  const auto problems = runAsOrdinaryUser(folder_.path(), [this] {
+    std::string found;
+    const auto expect = [&found](bool condition, std::string_view what) {
+      if (!condition) found += std::string(what) + "; ";
+    };
+    PosixFileSystem files(DriveMap::programDirectoryOnly(folder_.path()));
+    FileHandle handle = kNoFile;
+    expect(files.openRandom("INDEXFIL.QKX", handle).ok(), "open of the read-only file failed");
+    std::int64_t length = 0;
+    expect(files.fileLength(handle, length).ok() && length == 9, "length is not the file's");
+    std::uint8_t out[9] = {};
+    expect(files.read(handle, 0, out).ok() && textOf(out) == "PROTECTED", "read differs");
+    expect(files.write(handle, 0, bytesOf("CHANGED")).ok(), "write was not staged");
+    expect(files.close(handle).is(70), "commit of a read-only file did not give 70");
+    expect(readHostFile(host("INDEXFIL.QKX")) == "PROTECTED", "file changed");
+    expect(folderEntries(folder_.path()) == std::vector<std::string>{"INDEXFIL.QKX", "LOCKED"},
+           "temporary file left behind");
+
+    // A missing file that cannot be created: the open reports 70.
+    fs::permissions(host("LOCKED"), fs::perms::owner_read | fs::perms::owner_exec);
+    expect(files.openRandom("LOCKED\\NEW.QKX", handle).is(70), "create in a read-only folder");
+    expect(handle == kNoFile, "handle after a failed open");
+    return found;
+  });
+  if (!problems) GTEST_SKIP() << "no ordinary user to run as";
+  EXPECT_EQ(*problems, "");
+}
+
+TEST_F(PosixFiles, RenameNeverReplacesAFile) {
+  writeHostFile(host("WIBM.QKP"), "WEEKLY");
+  writeHostFile(host("dsun.qkp"), "SUN");
+  fs::create_directory(host("SUB"));
+
+  struct Case {
+    std::string_view from;
+    std::string_view to;
+    int code;
+  };
+  const Case failures[] = {
+      {"WIBM.QKP", "DSUN.QKP", 58},  // the target exists in another letter case
+      {"WIBM.QKP", "wibm.qkp", 58},  // a name for itself
+      {"DMISSING.QKP", "DNEW.QKP", 53},
+      {"WIBM.QKP", "\\NOSUB\\DNEW.QKP", 76},
+  };
+  for (const Case& c : failures)
+    EXPECT_EQ(files_.rename(c.from, c.to).code(), c.code) << c.from << " -> " << c.to;
+  EXPECT_EQ(readHostFile(host("WIBM.QKP")), "WEEKLY");
+  EXPECT_EQ(readHostFile(host("dsun.qkp")), "SUN");
+
+  ASSERT_TRUE(files_.rename("wibm.qkp", "SUB\\dibm.qkp").ok());
+  EXPECT_EQ(readHostFile(host("SUB/DIBM.QKP")), "WEEKLY");
+  EXPECT_FALSE(fs::exists(host("WIBM.QKP")));
+}
+
+TEST_F(PosixFiles, AppendTextCreatesAndExtendsAFile) {
+  ASSERT_TRUE(files_.appendText("QKERRORS.LOG", "FIRST\r\n").ok());
+  ASSERT_TRUE(files_.appendText("qkerrors.log", "SECOND\r\n").ok());
+  EXPECT_EQ(readHostFile(host("QKERRORS.LOG")), "FIRST\r\nSECOND\r\n");
+  EXPECT_EQ(files_.appendText("\\NOSUB\\QKERRORS.LOG", "X").code(), 76);
+}
+
+struct TextCase {
+  std::string_view what;
+  std::string_view bytes;
+  std::size_t maxLength;
+  std::vector<std::string> lines;
+};
+
+const TextCase kTextCases[] = {
+    {"CR LF", "ONE\r\nTWO\r\n", 255, {"ONE", "TWO"}},
+    {"LF and no end on the last line", "ONE\nTWO", 255, {"ONE", "TWO"}},
+    {"lone CR", "ONE\rTWO\r\n", 255, {"ONE", "TWO"}},
+    {"empty lines", "\r\n\n\r\n", 255, {"", "", ""}},
+    {"Ctrl-Z inside a line", "ONE\r\nTW\x1AO\r\nTHREE\r\n", 255, {"ONE", "TW"}},
+    {"Ctrl-Z after the last line", "ONE\r\n\x1A\r\nMORE\r\n", 255, {"ONE"}},
+    {"byte-order mark", "\xEF\xBB\xBFONE\r\n", 255, {"ONE"}},
+    {"byte-order mark alone", "\xEF\xBB\xBF", 255, {}},
+    {"mark not at the start", "A\r\n\xEF\xBB\xBF\r\n", 255, {"A", "\xEF\xBB\xBF"}},
+    {"shorter than a mark", "AB", 255, {"AB"}},
+    {"empty file", "", 255, {}},
+    {"long line cut, rest skipped", "ABCDEFGH\r\nIJ\r\n", 5, {"ABCDE", "IJ"}},
+    {"cut exactly at the bound", "ABCDE\r\nFGHIJK\r\n", 5, {"ABCDE", "FGHIJ"}},
+    {"PC characters unchanged", "\x82t\xE9\xFF\r\n", 255, {"\x82t\xE9\xFF"}},
+};
+
+std::vector<std::string> readAllLines(FileSystem& files, FileHandle handle, std::size_t maxLength,
+                                      std::string& problems) {
+  std::vector<std::string> lines;
+  for (int guard = 0; !files.endOfFile(handle) && guard < 100; ++guard) {
+    std::string line;
+    if (!files.readLine(handle, line, maxLength).ok()) problems += "a read failed; ";
+    lines.push_back(line);
+  }
+  std::string line = "stale";
+  if (!files.readLine(handle, line, maxLength).ok() || !line.empty())
+    problems += "reading at the end is not an empty line; ";
+  return lines;
+}
+
+TEST_F(PosixFiles, TextLinesEndWithCrLfOrLfAndStopAtCtrlZ) {
+  for (const TextCase& c : kTextCases) {
+    writeHostFile(host("IMPORT.TXT"), c.bytes);
+    FileHandle handle = kNoFile;
+    ASSERT_TRUE(files_.openText("import.txt", handle).ok()) << c.what;
+    std::string problems;
+    EXPECT_EQ(readAllLines(files_, handle, c.maxLength, problems), c.lines) << c.what;
+    EXPECT_EQ(problems, "") << c.what;
+    EXPECT_TRUE(files_.close(handle).ok()) << c.what;
+  }
+}
+
+// The same rules hold wherever the reads of the file happen to split it.
+TEST(TextLineReader, SplitsTheSameAcrossReadBoundaries) {
+  for (const TextCase& c : kTextCases) {
+    for (std::size_t chunk = 1; chunk <= 4; ++chunk) {
+      std::string_view rest = c.bytes;
+      TextLineReader reader(
+          [&rest, chunk](std::span<std::uint8_t> buffer, std::size_t& got) {
+            got = std::min({chunk, buffer.size(), rest.size()});
+            std::copy_n(rest.begin(), got, buffer.begin());
+            rest.remove_prefix(got);
+            return Status::success();
+          },
+          3);
+      std::vector<std::string> lines;
+      for (int guard = 0; !reader.atEnd() && guard < 100; ++guard) {
+        std::string line;
+        ASSERT_TRUE(reader.readLine(line, c.maxLength).ok());
+        lines.push_back(line);
+      }
+      EXPECT_EQ(lines, c.lines) << c.what << ", chunks of " << chunk;
+    }
+  }
+}
+
+TEST(TextLineReader, AReadFailureIsReportedOnceAndReadingGoesOn) {
+  int calls = 0;
+  TextLineReader reader([&calls](std::span<std::uint8_t> buffer, std::size_t& got) {
+    ++calls;
+    got = 0;
+    if (calls == 2) return Status::failure(71, "drive door open");
+    const std::string_view bytes = calls == 1 ? "ONE\r\n" : calls == 3 ? "TWO" : "";
+    got = bytes.size();
+    std::copy(bytes.begin(), bytes.end(), buffer.begin());
+    return Status::success();
+  });
+  std::string line;
+  ASSERT_TRUE(reader.readLine(line, 255).ok());
+  EXPECT_EQ(line, "ONE");
+  EXPECT_FALSE(reader.atEnd());  // the failure waits for the next read
+  EXPECT_EQ(reader.readLine(line, 255).code(), 71);
+  EXPECT_EQ(line, "");
+  ASSERT_TRUE(reader.readLine(line, 255).ok());
+  EXPECT_EQ(line, "TWO");
+  EXPECT_TRUE(reader.atEnd());
+}
+
+TEST_F(PosixFiles, FaultsHitOnlyTheNamedFile) {
+  writeHostFile(host("DIBM.QKP"), "I");
+  writeHostFile(host("DSUN.QKP"), "S");
+  Fault fault = failing(FileOperation::kRead, 71, 1, true);
+  fault.nameContains = "SUN";
+  faults_.add(fault);
+  EXPECT_EQ(readWhole(files_, "DIBM.QKP"), "I");
+  EXPECT_EQ(readWhole(files_, "DSUN.QKP"), "<cannot read>");
+  EXPECT_EQ(faults_.fired(), 1);
+}
+
+// Every call of each operation fails in turn, once and for ever, with each code the programs
+// trap. Each run must end in success or in that code, with both files whole: old or new.
+TEST_F(PosixFiles, EveryFailingCallLeavesEachFileOldOrNew) {
+  const FileOperation operations[] = {FileOperation::kOpenRandom, FileOperation::kFileLength,
+                                      FileOperation::kRead,       FileOperation::kTruncate,
+                                      FileOperation::kWrite,      FileOperation::kCommit};
+  const std::string oldIndex(64, 'i');
+  const std::string newIndex(192, 'I');
+  const std::string oldHistory(96, 'h');
+  const std::string newHistory(32, 'H');
+  for (const FileOperation operation : operations) {
+    for (const int code : {61, 67, 70, 71}) {
+      for (const bool forever : {false, true}) {
+        for (int call = 1;; ++call) {
+          SCOPED_TRACE(testing::Message()
+                       << "operation " << static_cast<int>(operation) << " code " << code
+                       << (forever ? " for ever" : " once") << " from call " << call);
+          writeHostFile(host("INDEXFIL.QKX"), oldIndex);
+          writeHostFile(host("DIBM.QKP"), oldHistory);
+          faults_.clear();
+          faults_.add(failing(operation, code, call, forever));
+
+          Status status = replaceWhole(files_, "INDEXFIL.QKX", newIndex);
+          if (status.ok()) status = replaceWhole(files_, "DIBM.QKP", newHistory);
+
+          const std::string index = readHostFile(host("INDEXFIL.QKX"));
+          const std::string history = readHostFile(host("DIBM.QKP"));
+          EXPECT_TRUE(index == oldIndex || index == newIndex);
+          EXPECT_TRUE(history == oldHistory || history == newHistory);
+          EXPECT_TRUE(history == oldHistory || index == newIndex);  // written in that order
+          EXPECT_EQ(folderEntries(folder_.path()),
+                    (std::vector<std::string>{"DIBM.QKP", "INDEXFIL.QKX"}));
+          if (faults_.fired() == 0) {
+            EXPECT_GT(call, 1) << "the operation never consulted the fault plan";
+            EXPECT_TRUE(status.ok()) << status.context();
+            EXPECT_EQ(index, newIndex);
+            EXPECT_EQ(history, newHistory);
+            break;
+          }
+          EXPECT_EQ(status.code(), code) << status.context();
+          if (HasFailure()) return;
+        }
+      }
+    }
+  }
+}
+
+// A write killed after any number of bytes of the new contents leaves the old file, and the
+// next write completes whatever the killed one left behind.
+TEST_F(PosixFiles, AWriteStoppedAtAnyByteLeavesTheOldFile) {
+  const std::string oldBytes = "OLD CONTENTS";
+  const std::string newBytes(40, 'N');
+  const std::string temporary = temporaryFileFor(host("DIBM.QKP"));
+  for (const bool crash : {true, false}) {
+    for (std::int64_t afterBytes = -1; afterBytes <= 41; ++afterBytes) {
+      SCOPED_TRACE(testing::Message() << (crash ? "crash" : "failure") << " after " << afterBytes);
+      writeHostFile(host("DIBM.QKP"), oldBytes);
+      faults_.clear();
+      Fault fault = failing(FileOperation::kCommit, 61, 1, false);
+      fault.afterBytes = afterBytes;
+      fault.crash = crash;
+      faults_.add(fault);
+      EXPECT_EQ(replaceWhole(files_, "DIBM.QKP", newBytes).code(), 61);
+
+      PosixFileSystem afterRestart(DriveMap::programDirectoryOnly(folder_.path()));
+      EXPECT_EQ(readWhole(afterRestart, "DIBM.QKP"), oldBytes);
+      if (crash && afterBytes >= 0) {
+        EXPECT_EQ(readHostFile(temporary),
+                  newBytes.substr(0, static_cast<std::size_t>(afterBytes)));
+      } else {
+        EXPECT_FALSE(fs::exists(temporary));
+      }
+
+      ASSERT_TRUE(replaceWhole(afterRestart, "DIBM.QKP", newBytes).ok());
+      EXPECT_EQ(readHostFile(host("DIBM.QKP")), newBytes);
+      EXPECT_FALSE(fs::exists(temporary));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qk
