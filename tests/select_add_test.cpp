@@ -368,6 +368,20 @@ TEST_F(SelectAdd, FullDiskLeavesTheSecurityWithoutHistory) {
   EXPECT_FALSE(f.machine.fileExists("DIBM.QKP"));
 }
 
+TEST_F(SelectAdd, EscAtTheDrivePromptOfTheSetUpLeavesNoHistory) {
+  writeIndex({});
+  f.machine.faults.add({FileOperation::kOpenRandom, 71, 1, true, "DIBM.QKP"});
+  typeNewSecurity(keys(), "IBM CORP", "d100", "IBM");
+  keys().esc();
+  run();
+  const int prompt = firstWaitShowing(25, "Disk drive not ready.");
+  ASSERT_GE(prompt, 0);
+  EXPECT_EQ(rowOf(f.wait(prompt), 24), "Press Enter to continue, or Esc to cancel.");
+  EXPECT_EQ(entryOnDisk(1).historySize, 0);
+  EXPECT_EQ(symbolOnDisk(1), "   IBM");
+  EXPECT_EQ(last().text(4, 40, 11), "    NONE   ");
+}
+
 TEST_F(SelectAdd, SameSymbolAsThePendingDeletionRemovesItsFileFirst) {
   struct Case {
     const char* history;

@@ -133,6 +133,45 @@ TEST_F(SelectWipe, LeavingWithXOrEAlsoCompletesTheDeletion) {
   }
 }
 
+TEST_F(SelectWipe, DiskTrapWhileCompletingThePendingDeletion) {
+  struct Case {
+    int code;
+    const char* message;
+    bool retry;
+  };
+  const Case cases[] = {{71, "Disk drive not ready.", false},
+                        {71, "Disk drive not ready.", true},
+                        {70, "Disk write protected-don't use original!", false}};
+  for (const Case& c : cases) {
+    testing::ProgramFixture g(ProgramKind::kStockSelect);
+    g.machine.writeFile("QKSETUP2.CTL", testing::settingsBytes('A'));
+    g.machine.writeFile("INDEXFIL.QKX", testing::indexFileBytes({security("ALPHA", "A", -60),
+                                                                 security("BETA", "B", -60),
+                                                                 security("GAMMA", "C", 0)}));
+    const Today today = todayFrom(g.machine.clock.today());
+    g.machine.writeFile("DA.QKP", testing::historyFileBytes(today, HistoryKind::kDaily, 60));
+    g.machine.writeFile("DB.QKP", testing::historyFileBytes(today, HistoryKind::kDaily, 60));
+    g.machine.faults.add({FileOperation::kRemove, c.code, 1, false, "DA.QKP"});
+    g.machine.console.type("w").type("y").type("w").type("y");
+    if (c.retry)
+      g.machine.console.enter();
+    else
+      g.machine.console.esc();
+    g.machine.console.type("r");
+    g.runEntry(select::runStockSelect);
+    const TextScreen& prompt = g.wait(-3);
+    EXPECT_EQ(g.rowAt(prompt, 25), c.message) << c.code;
+    EXPECT_EQ(g.rowAt(prompt, 23),
+              "Insert the correct diskette in the system drive and close the door or latch.")
+        << c.code;
+    // Esc: BETA stays and ALPHA can still come back; Enter: BETA deleted, ALPHA's file gone.
+    EXPECT_EQ(g.machine.fileExists("DA.QKP"), !c.retry) << c.code;
+    const TextScreen& after = g.wait(-1);
+    EXPECT_EQ(after.text(4, 2, 5), c.retry ? "BETA " : "ALPHA") << c.code;
+    EXPECT_EQ(after.text(5, 2, 5), c.retry ? "GAMMA" : "BETA ") << c.code;
+  }
+}
+
 TEST_F(SelectWipe, DeletingTheOnlySecurityOpensTheAddDialogue) {
   writeIndex({security("ALPHA", "A", 0)});
   keys().type("w").type("y").esc().type("r").type("q");
