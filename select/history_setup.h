@@ -3,6 +3,8 @@
 // is created. A full disk leaves the security without a history.
 #pragma once
 
+#include <string_view>
+
 #include "common/program.h"
 #include "select/select_screen.h"
 
