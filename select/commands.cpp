@@ -1,0 +1,75 @@
+#include "select/commands.h"
+
+#include <array>
+
+#include "common/dialogue.h"
+#include "common/help_viewer.h"
+#include "common/messages.h"
+#include "select/add_security.h"
+#include "select/correct_item.h"
+#include "select/leave_commands.h"
+#include "select/list_view.h"
+#include "select/wipe_restore.h"
+
+namespace qk::select {
+
+namespace {
+
+constexpr char kNotHere[] = "Can only Add or Re-insert here.";
+constexpr char kIndexFull[] = "Sorry, the index is full!";
+constexpr char kNoData[] = "Index does not have any data.";
+
+bool onSecurity(const SelectScreen& s) {
+  return s.entryCount() > 0 && s.selectedEntry() <= s.entryCount();
+}
+
+bool indexFull(const SelectScreen& s) { return s.entryCount() >= s.index.capacity; }
+
+Redraw refuse(Program& p, const char* message) {
+  showError(p, message);
+  return Redraw::kNothing;
+}
+
+Redraw wipeCommand(Program& p, SelectScreen& s) {
+  if (s.entryCount() <= 0) return refuse(p, kNoData);
+  if (!onSecurity(s)) return refuse(p, kNotHere);
+  return wipeOut(p, s);
+}
+
+Redraw reInsertCommand(Program& p, SelectScreen& s) {
+  drawWorkingItem(p, s, s.currentColumn, false);
+  if (indexFull(s)) return refuse(p, kIndexFull);
+  if (isEmptyIndexRecord(s.restoreBuffer)) return refuse(p, "No Deleted entry available to Re-insert.");
+  return reInsert(p, s);
+}
+
+Redraw addCommand(Program& p, SelectScreen& s) {
+  drawWorkingItem(p, s, s.currentColumn, false);
+  if (indexFull(s)) return refuse(p, kIndexFull);
+  return addSecurity(p, s);
+}
+
+Redraw correctCommand(Program& p, SelectScreen& s) {
+  if (!onSecurity(s)) return refuse(p, kNotHere);
+  return correctItem(p, s);
+}
+
+Redraw helpCommand(Program& p, SelectScreen& s) {
+  drawWorkingItem(p, s, s.currentColumn, false);
+  clearRows(p, 19);
+  showHelp(p, "QKADDEL2.HLP");
+  return p.helpShown ? Redraw::kWholeScreen : Redraw::kLegend;
+}
+
+using Command = Redraw (*)(Program&, SelectScreen&);
+constexpr std::array<Command, kCommandCount> kCommands{
+    wipeCommand, reInsertCommand, addCommand, correctCommand, helpCommand,
+    quitProgram, exitToMenu,      drawGraph,  enterData};
+
+}  // namespace
+
+Redraw runCommand(Program& p, SelectScreen& s, int number) {
+  return kCommands[static_cast<std::size_t>(number - 1)](p, s);
+}
+
+}  // namespace qk::select

@@ -1,0 +1,26 @@
+// The stock select program's plain operations on price history files, each with its trap: a
+// drive that is not ready or a write-protected diskette gives the message and the diskette
+// prompt (Enter tries again, Esc gives up); codes no trap expects end in the fatal report.
+#pragma once
+
+#include <string>
+
+#include "common/program.h"
+
+namespace qk::select {
+
+enum class RemoveOutcome { kDone, kCancelled };
+// Removes a file; a file that does not exist counts as removed.
+RemoveOutcome removePriceFile(Program& p, const std::string& name);
+
+enum class RenameOutcome { kDone, kSourceMissing, kTargetExists, kCancelled };
+// Renames a file without replacing one: kSourceMissing when `from` does not exist,
+// kTargetExists when `to` does (both are left as they are).
+RenameOutcome renamePriceFile(Program& p, const std::string& from, const std::string& to);
+
+// The trap of a drive that is not ready and of a write-protected diskette: the message and the
+// diskette prompt. Returns true when the user pressed Enter (try again), false for Esc. Any
+// other code goes to the fatal report.
+bool askAgainAfter(Program& p, const Status& status);
+
+}  // namespace qk::select

@@ -1,0 +1,313 @@
+#include "select/item_dialogues.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/binary_fields.h"
+#include "common/dialogue.h"
+#include "common/field_input.h"
+#include "common/keyboard.h"
+#include "common/messages.h"
+#include "common/number_grammar.h"
+#include "common/number_input.h"
+#include "common/picture.h"
+#include "common/screen_output.h"
+#include "select/list_view.h"
+#include "select/pending_deletion.h"
+
+namespace qk::select {
+
+namespace {
+
+constexpr int kMoneyScale = 100;
+constexpr int kPriceScale = 32;
+
+void ask(Program& p, std::string_view question) {
+  clearRows(p, 19);
+  useTextColours(p);
+  printAt(p, 19, 1, question);
+}
+
+std::string typedText(const Program& p) {
+  return p.field.workBuffer.substr(0, static_cast<std::size_t>(p.field.typedCount));
+}
+
+// Text of up to `length` characters at the cursor.
+void readText(Program& p, int length) {
+  p.field.fieldLength = length;
+  p.field.filter = FieldState::Filter::kAnyKey;
+  editField(p);
+}
+
+void readNumberIn(Program& p, bool decimals, float low, float high) {
+  p.field.decimalsAllowed = decimals;
+  p.field.lowLimit = low;
+  p.field.highLimit = high;
+  readNumber(p);
+}
+
+// The checks readNumber makes, for a text that continueEdit returned after a refusal of our
+// own; loops until the text is valid, empty or abandoned.
+void recheckNumber(Program& p) {
+  FieldState& f = p.field;
+  for (;;) {
+    if (f.typedCount <= 0 || p.escPressed) return;
+    const ParsedNumber parsed =
+        parseSignedNumber(std::string_view(f.workBuffer).substr(0, static_cast<std::size_t>(f.typedCount)));
+    const auto value = static_cast<float>(parsed.value);
+    const char* problem = nullptr;
+    if (parsed.error != NumberError::kNone)
+      problem = "Improper numeric entry";
+    else if (!f.decimalsAllowed && value != std::floor(value))
+      problem = "Whole number only";
+    else if (value < f.lowLimit || value > f.highLimit)
+      problem = "Too big or too small";
+    if (!problem) {
+      f.numberValue = value;
+      return;
+    }
+    showError(p, problem);
+    continueEdit(p);
+  }
+}
+
+DialogueEnd finish(Program& p, const SelectScreen& s, int item) {
+  drawWorkingItem(p, s, item, false);
+  return DialogueEnd::kAnswered;
+}
+
+// A decimal value with its range, stored x `scale`.
+DialogueEnd askScaledValue(Program& p, SelectScreen& s, int item, std::string_view question,
+                           float low, float high, int scale) {
+  ask(p, question);
+  readNumberIn(p, true, low, high);
+  if (p.field.typedCount < 0) return DialogueEnd::kCancelled;
+  if (p.field.typedCount > 0) {
+    const float stored = static_cast<float>(*scaleToInt16(p.field.numberValue, scale)) /
+                         static_cast<float>(scale);
+    changeRecord(s.workingCopy, [&](IndexRecord& r) {
+      if (item == column::kEarnings) r.earnings = stored;
+      if (item == column::kDividend) r.dividend = stored;
+      if (item == column::kLimitPrice) r.limitPrice = stored;
+    });
+  }
+  return finish(p, s, item);
+}
+
+// The symbol check of the typed text: trailing blanks are dropped (the typing position moves
+// back over them) but every typed character is checked, from the last to the first.
+const char* symbolProblem(Program& p, const SelectScreen& s, std::string& candidate) {
+  FieldState& f = p.field;
+  const std::string typed = typedText(p);
+  const std::size_t kept = typed.find_last_not_of(' ') + 1;
+  const int dropped = f.typedCount - static_cast<int>(kept);
+  f.typingPosition -= dropped;
+  f.blockColumn -= dropped;
+  for (std::size_t i = typed.size(); i-- > 0;) {
+    const char c = typed[i];
+    const bool letter = c >= 'A' && c <= 'Z';
+    const bool other = c == '+' || c == '-' || c == '_' || (c >= '0' && c <= '9');
+    if (!letter && (i == 0 || !other)) return "Invalid characters in ticker symbol.";
+  }
+  candidate = std::string(6 - kept, ' ') + typed.substr(0, kept);
+  IndexRecordBytes proposed = s.workingCopy;
+  changeRecord(proposed, [&](IndexRecord& r) { r.symbol = candidate; });
+  for (int i = 1; i <= s.entryCount(); ++i)
+    if (sameSecurity(s.entry(i), proposed)) return "Symbol already exists in index.";
+  return nullptr;
+}
+
+bool symbolBlank(const SelectScreen& s) {
+  return symbolOf(s.workingCopy).find_first_not_of(' ') == std::string::npos;
+}
+
+}  // namespace
+
+DialogueEnd askName(Program& p, SelectScreen& s) {
+  ask(p, "Enter the name of the stock (or other security):");
+  readText(p, 24);
+  if (p.field.typedCount < 0) return DialogueEnd::kCancelled;
+  if (p.field.typedCount > 0)
+    changeRecord(s.workingCopy, [&](IndexRecord& r) { r.securityName = typedText(p); });
+  return finish(p, s, column::kName);
+}
+
+DialogueEnd askHistory(Program& p, SelectScreen& s) {
+  clearRows(p, 19);
+  printAt(p, 19, 1, "You may enter new volume and price data ");
+  p.screen.print("on a daily or weekly basis for this");
+  p.screen.locate(20, 1);
+  printKeyPrompt(p, {"security.  Press ", "D", " for Daily entry, ", "W", " for Weekly entry, or ",
+                     "N", " for None:"});
+  for (;;) {
+    p.screen.locate(20, 71);
+    p.screen.setCursorVisible(true);
+    waitKey(p);
+    if (p.escPressed) return DialogueEnd::kCancelled;
+    switch (p.lastKey.first) {
+      case 'd':
+      case 'D':
+        return askHistorySize(p, s, HistoryKind::kDaily);
+      case 'w':
+      case 'W':
+        return askHistorySize(p, s, HistoryKind::kWeekly);
+      case 'n':
+      case 'N':
+        changeRecord(s.workingCopy, [](IndexRecord& r) { r.historySize = 0; });
+        return finish(p, s, column::kHistorySize);
+      default:
+        wrongKey(p);
+    }
+  }
+}
+
+DialogueEnd askHistorySize(Program& p, SelectScreen& s, HistoryKind kind) {
+  clearRows(p, 19);
+  printAt(p, 19, 1, "What is the maximum number of days or week");
+  p.screen.print("s of data you wish to keep?");
+  printAt(p, 20, 1, "Enter a number between 31 and");
+  p.screen.print(" " + std::to_string(kMaxHistorySize) + " ");
+  p.screen.print("(or press the Esc key to cancel).");
+  p.screen.locate(19, 70);
+  readNumberIn(p, false, 0, kMaxHistorySize);
+  // 1 to 30 are refused as out of range, with the digits kept for correction.
+  while (p.field.typedCount > 0 && p.field.numberValue > 0 &&
+         p.field.numberValue < kMinHistorySize) {
+    showError(p, "Too big or too small");
+    continueEdit(p);
+    recheckNumber(p);
+  }
+  if (p.field.typedCount < 0) return DialogueEnd::kCancelled;
+  if (p.field.typedCount > 0) {
+    const auto size = static_cast<std::int16_t>(p.field.numberValue);
+    changeRecord(s.workingCopy, [&](IndexRecord& r) {
+      r.historySize = kind == HistoryKind::kDaily ? static_cast<std::int16_t>(-size) : size;
+    });
+  }
+  return finish(p, s, column::kHistorySize);
+}
+
+SymbolAnswer askSymbol(Program& p, SelectScreen& s) {
+  clearRows(p, 19);
+  printAt(p, 19, 1, "Only a hyphen (-), underline (_) or plus");
+  p.screen.print(" sign (+) and the letters A through Z");
+  printAt(p, 20, 1, "and digits 0 through 9 are allowed in th");
+  p.screen.print("e ticker symbol; and the first charac-");
+  printAt(p, 21, 1, "ter must be a letter A-Z.  Valid example");
+  p.screen.print("s include: T, PZL_B, IBM+P, AGREA.");
+  printAt(p, 22, 1, "Enter the symbol here:");
+  readText(p, 6);
+  for (;;) {
+    if (p.field.typedCount < 0) {
+      drawWorkingItem(p, s, column::kSymbol, false);
+      return SymbolAnswer::kCancelled;
+    }
+    std::string candidate;
+    const char* problem = nullptr;
+    if (p.field.typedCount > 0) {
+      problem = symbolProblem(p, s, candidate);
+    } else if (symbolBlank(s)) {
+      problem = "Enter ticker symbol (or press Esc key).";
+    } else {
+      drawWorkingItem(p, s, column::kSymbol, false);
+      return SymbolAnswer::kUnchanged;
+    }
+    if (!problem) {
+      changeRecord(s.workingCopy, [&](IndexRecord& r) { r.symbol = candidate; });
+      drawWorkingItem(p, s, column::kSymbol, false);
+      return SymbolAnswer::kNewSymbol;
+    }
+    showError(p, problem);
+    continueEdit(p);
+  }
+}
+
+DialogueEnd askExchange(Program& p, SelectScreen& s) {
+  ask(p, "Enter the exchange (NYSE, AMEX, OTC, etc.):");
+  readText(p, 4);
+  if (p.field.typedCount < 0) return DialogueEnd::kCancelled;
+  if (p.field.typedCount > 0)
+    changeRecord(s.workingCopy, [&](IndexRecord& r) { r.exchange = typedText(p); });
+  return finish(p, s, column::kExchange);
+}
+
+DialogueEnd askEarnings(Program& p, SelectScreen& s) {
+  return askScaledValue(p, s, column::kEarnings,
+                        "Enter the annual earnings per share (or other unit):", -99.99f, 327.67f,
+                        kMoneyScale);
+}
+
+DialogueEnd askDividend(Program& p, SelectScreen& s) {
+  return askScaledValue(p, s, column::kDividend, "Enter the annual dividend or interest per unit:",
+                        0.0f, 327.67f, kMoneyScale);
+}
+
+DialogueEnd askLimitPrice(Program& p, SelectScreen& s) {
+  return askScaledValue(p, s, column::kLimitPrice, "Enter the stop (or other) limit price:",
+                        -999.9f, 999.9f, kPriceScale);
+}
+
+DialogueEnd askPriceGoals(Program& p, SelectScreen& s) {
+  const IndexRecord kept = decodeIndexRecord(s.workingCopy);
+  const auto putBack = [&] {
+    changeRecord(s.workingCopy, [&](IndexRecord& r) {
+      r.goalLow = kept.goalLow;
+      r.goalHigh = kept.goalHigh;
+    });
+    drawWorkingItem(p, s, column::kPriceGoals, false);
+  };
+  clearRows(p, 19);
+  printAt(p, 19, 1, "What are the low and high estimates for ");
+  p.screen.print("the 3-5 year price goal for this stock?");
+  printAt(p, 20, 1, "Each estimate is to be entered separatel");
+  p.screen.print("y as a whole number between 0 and 999.");
+  printAt(p, 21, 1, "Enter zero where either or both of the p");
+  p.screen.print("rice goals are not known or don't apply.");
+  for (;;) {
+    printAt(p, 22, 1, "Enter the LOWEST estimate first:");
+    readNumberIn(p, false, 0, 999);
+    if (p.field.typedCount < 0) {
+      putBack();
+      return DialogueEnd::kCancelled;
+    }
+    if (p.field.typedCount > 0) {
+      const float low = p.field.numberValue;
+      changeRecord(s.workingCopy, [&](IndexRecord& r) {
+        r.goalLow = low;
+        if (r.goalLow > r.goalHigh) r.goalHigh = r.goalLow;
+      });
+      drawWorkingItem(p, s, column::kPriceGoals, true);
+    }
+    printAt(p, 22, 1, "Enter the HIGHEST estimate next:");
+    readNumberIn(p, false, 0, 999);
+    if (p.field.typedCount < 0) {
+      putBack();
+      return DialogueEnd::kCancelled;
+    }
+    if (p.field.typedCount > 0) {
+      const float high = p.field.numberValue;
+      changeRecord(s.workingCopy, [&](IndexRecord& r) { r.goalHigh = high; });
+    }
+    const IndexRecord now = decodeIndexRecord(s.workingCopy);
+    if (now.goalLow <= now.goalHigh) return finish(p, s, column::kPriceGoals);
+    drawWorkingItem(p, s, column::kPriceGoals, true);
+    showError(p, "Low exceeds high value, try again.");
+  }
+}
+
+DialogueEnd askItem(Program& p, SelectScreen& s, int item) {
+  switch (item) {
+    case column::kName: return askName(p, s);
+    case column::kSymbol:
+      return askSymbol(p, s) == SymbolAnswer::kCancelled ? DialogueEnd::kCancelled
+                                                         : DialogueEnd::kAnswered;
+    case column::kExchange: return askExchange(p, s);
+    case column::kEarnings: return askEarnings(p, s);
+    case column::kDividend: return askDividend(p, s);
+    case column::kPriceGoals: return askPriceGoals(p, s);
+    case column::kLimitPrice: return askLimitPrice(p, s);
+    default: return askHistory(p, s);
+  }
+}
+
+}  // namespace qk::select

@@ -1,0 +1,80 @@
+#include "select/leave_commands.h"
+
+#include "common/dialogue.h"
+#include "common/index_file.h"
+#include "common/messages.h"
+#include "common/program_switch.h"
+#include "common/settings_file.h"
+#include "common/start_up.h"
+#include "select/list_view.h"
+#include "select/pending_deletion.h"
+
+namespace qk::select {
+
+namespace {
+
+constexpr char kNotHere[] = "Can only Add or Re-insert here.";
+
+// Completes the pending deletion and saves the index; false when the user pressed Esc at a disk
+// prompt of either.
+bool readyToLeave(Program& p, SelectScreen& s) {
+  clearRows(p, 19);
+  return completePendingDeletion(p, s) && saveIndex(p, s.index) == IndexOutcome::kDone;
+}
+
+// The checks of E and G: a security with a price history under the selector block.
+bool historySelected(Program& p, const SelectScreen& s) {
+  if (s.selectedEntry() > s.entryCount() || s.entryCount() <= 0) {
+    showError(p, kNotHere);
+    return false;
+  }
+  if (historySizeOf(s.workingCopy) == 0) {
+    showError(p, "Price history file not available.");
+    return false;
+  }
+  return true;
+}
+
+Redraw startDataEntry(Program& p, SelectScreen& s, char letter) {
+  if (!readyToLeave(p, s)) return Redraw::kLegend;
+  handOver(p, letter, s.index.stamp, "QKENTRY2");
+}
+
+}  // namespace
+
+void handOver(Program& p, char letter, std::int16_t stamp, const char* program) {
+  p.settings.setHandOverLetter(letter);
+  p.settings.setIndexStamp(stamp);
+  writeSettings(p);
+  startProgram(p, program);
+}
+
+Redraw enterData(Program& p, SelectScreen& s) {
+  drawWorkingItem(p, s, s.currentColumn, false);
+  if (!historySelected(p, s)) return Redraw::kNothing;
+  return startDataEntry(p, s, 'E');
+}
+
+Redraw drawGraph(Program& p, SelectScreen& s) {
+  drawWorkingItem(p, s, s.currentColumn, false);
+  if (!historySelected(p, s)) return Redraw::kNothing;
+  if (!p.platform.console.colourGraphicsPresent()) {
+    showError(p, "CGA (graphics adapter) not available.");
+    return Redraw::kNothing;
+  }
+  return startDataEntry(p, s, 'G');
+}
+
+Redraw exitToMenu(Program& p, SelectScreen& s) {
+  drawWorkingItem(p, s, s.currentColumn, false);
+  if (!readyToLeave(p, s)) return Redraw::kLegend;
+  handOver(p, 'M', 0, "QKMMENU2");
+}
+
+Redraw quitProgram(Program& p, SelectScreen& s) {
+  drawWorkingItem(p, s, s.currentColumn, false);
+  if (!readyToLeave(p, s)) return Redraw::kLegend;
+  quitToDos(p);
+}
+
+}  // namespace qk::select

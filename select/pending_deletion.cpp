@@ -1,0 +1,45 @@
+#include "select/pending_deletion.h"
+
+#include "common/history_format.h"
+#include "select/file_traps.h"
+
+namespace qk::select {
+
+namespace {
+
+// The file a record names: its kind letter and symbol ("W" for a record without history).
+std::string fileOf(const Program& p, const IndexRecordBytes& record) {
+  return priceFileName(p.settings.dataPath(), decodeIndexRecord(record));
+}
+
+bool fileStillUsed(const Program& p, const SelectScreen& s, const std::string& name) {
+  for (int i = 1; i <= s.entryCount(); ++i) {
+    if (historySizeOf(s.entry(i)) != 0 && fileOf(p, s.entry(i)) == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool sameSecurity(const IndexRecordBytes& a, const IndexRecordBytes& b) {
+  if (symbolOf(a) != symbolOf(b)) return false;
+  const int sizeA = historySizeOf(a);
+  const int sizeB = historySizeOf(b);
+  return sizeA == 0 || sizeB == 0 || (sizeA < 0) == (sizeB < 0);
+}
+
+bool completePendingDeletion(Program& p, SelectScreen& s) {
+  if (isEmptyIndexRecord(s.restoreBuffer)) return true;
+  const std::string name = fileOf(p, s.restoreBuffer);
+  if (!fileStillUsed(p, s, name) && removePriceFile(p, name) == RemoveOutcome::kCancelled)
+    return false;
+  s.restoreBuffer = blankIndexRecord();
+  return true;
+}
+
+bool completeDeletionOfSameSecurity(Program& p, SelectScreen& s, const IndexRecordBytes& record) {
+  if (isEmptyIndexRecord(s.restoreBuffer) || !sameSecurity(s.restoreBuffer, record)) return true;
+  return completePendingDeletion(p, s);
+}
+
+}  // namespace qk::select

@@ -1,0 +1,229 @@
+// Correcting the item under the selector block: the history size (the file rewritten in the
+// new size, set to none, missing, a full disk), a history for a security without one, the
+// symbol (the file renamed) and the other items, with when each reaches the index file.
+#include <gtest/gtest.h>
+
+#include "tests/select_test_fixture.h"
+
+namespace qk {
+namespace {
+
+using testing::asString;
+using testing::security;
+using testing::SelectTest;
+
+class SelectCorrect : public SelectTest {
+ protected:
+  void toColumn(int rightMoves) {
+    for (int i = 0; i < rightMoves; ++i) keys().pressExtended(scan::kRight);
+  }
+  // Runs the keys and ends as a hang-up would, without leaving through E, G, X or Q: what is on
+  // disk then was saved by the correction itself.
+  void runWithoutLeaving() { run(); }
+};
+
+TEST_F(SelectCorrect, HistorySizeFrom100To150AndBackKeepsTheNewestSlots) {
+  writeIndex({security("INTL BUS", "IBM", -100)});
+  writeHistory("DIBM.QKP", HistoryKind::kDaily, 100);
+  const std::string original = f.machine.readFile("DIBM.QKP");
+  const PriceHistory before = testing::decodedHistory(original);
+  toColumn(2);
+  keys().type("c").type("150").enter();
+  runWithoutLeaving();
+  EXPECT_EQ(entryOnDisk(1).historySize, -150) << "saved at once";
+  EXPECT_EQ(last().text(4, 40, 11), " 150 DAYS  ");
+
+  const PriceHistory enlarged = testing::decodedHistory(f.machine.readFile("DIBM.QKP"));
+  ASSERT_EQ(enlarged.slots.size(), 150u);
+  EXPECT_EQ(enlarged.header.latestSlot, 150);
+  for (std::size_t i = 0; i < 100; ++i) EXPECT_EQ(enlarged.slots[50 + i], before.slots[i]) << i;
+  for (std::size_t i = 0; i < 50; ++i) {
+    EXPECT_EQ(enlarged.slots[i].close, 0) << i;
+    const auto date = yearDayOf(enlarged.slots[i].date);
+    ASSERT_TRUE(date) << i;
+    EXPECT_LE(weekday(*date), 5) << i;
+    const auto next = yearDayOf(enlarged.slots[i + 1].date);
+    EXPECT_EQ(lastTradingDay(stepBack(*next, 1)), *date) << "consecutive trading days at " << i;
+  }
+
+  toColumn(2);
+  keys().type("c").type("100").enter();
+  runWithoutLeaving();
+  EXPECT_EQ(entryOnDisk(1).historySize, -100);
+  EXPECT_EQ(f.machine.readFile("DIBM.QKP"), original) << "shrinking drops the 50 oldest slots";
+}
+
+TEST_F(SelectCorrect, HistorySizeQuestionAloneForTheSecuritysOwnKind) {
+  writeIndex({security("WEEKLY", "WK", 52)});
+  writeHistory("WWK.QKP", HistoryKind::kWeekly, 52);
+  toColumn(2);
+  keys().type("c").type("60").enter();
+  runWithoutLeaving();
+  EXPECT_EQ(rowOf(f.wait(3), 19), "What is the maximum number of days or weeks of data you wish to keep?");
+  EXPECT_EQ(entryOnDisk(1).historySize, 60);
+  EXPECT_EQ(testing::decodedHistory(f.machine.readFile("WWK.QKP")).header.period, 7);
+}
+
+TEST_F(SelectCorrect, SizeUnchangedEscOrZero) {
+  struct Case {
+    std::vector<std::string> keys;
+    std::int16_t stored;
+  };
+  const Case cases[] = {{{"100", "\r"}, -100}, {{"\x1b"}, -100}, {{"\r"}, -100}, {{"0", "\r"}, 0}};
+  for (const Case& c : cases) {
+    testing::ProgramFixture g(ProgramKind::kStockSelect);
+    g.machine.writeFile("QKSETUP2.CTL", testing::settingsBytes('A'));
+    g.machine.writeFile("INDEXFIL.QKX", testing::indexFileBytes({security("INTL BUS", "IBM", -100)}));
+    const std::string file =
+        testing::historyFileBytes(todayFrom(g.machine.clock.today()), HistoryKind::kDaily, 100);
+    g.machine.writeFile("DIBM.QKP", file);
+    g.machine.console.pressExtended(scan::kRight).pressExtended(scan::kRight).type("c");
+    for (const std::string& k : c.keys) g.machine.console.type(k);
+    g.runEntry(select::runStockSelect);
+    const std::string index = g.machine.readFile("INDEXFIL.QKX");
+    IndexRecordBytes bytes{};
+    std::copy_n(index.begin() + 64, 64, bytes.begin());
+    EXPECT_EQ(decodeIndexRecord(bytes).historySize, c.stored) << c.keys.front();
+    EXPECT_EQ(g.machine.readFile("DIBM.QKP"), file) << c.keys.front() << ": the file stays as it is";
+  }
+}
+
+TEST_F(SelectCorrect, MissingFileLeavesTheSizeAlone) {
+  writeIndex({security("INTL BUS", "IBM", -100)});
+  toColumn(2);
+  keys().type("c").type("150").enter();
+  runWithoutLeaving();
+  EXPECT_EQ(row(25), "Price history missing from data disk.");
+  EXPECT_EQ(last().text(4, 40, 11), " 100 DAYS  ");
+  EXPECT_EQ(entryOnDisk(1).historySize, -100);
+}
+
+TEST_F(SelectCorrect, FullDiskWhileResizingKeepsTheOldFileAndSize) {
+  writeIndex({security("INTL BUS", "IBM", -100)});
+  writeHistory("DIBM.QKP", HistoryKind::kDaily, 100);
+  const std::string original = f.machine.readFile("DIBM.QKP");
+  f.machine.faults.add({FileOperation::kCommit, 61, 1, true, ".QKP"});
+  toColumn(2);
+  keys().type("c").type("150").enter().type("x").esc().type("q");
+  run();
+  const int full = firstWaitShowing(19, "In order to add more data to this file");
+  ASSERT_GE(full, 0);
+  const TextScreen& s = f.wait(full);
+  EXPECT_EQ(rowOf(s, 19), "In order to add more data to this file, it will be necessary to");
+  EXPECT_EQ(rowOf(s, 20), "delete another stock from this diskette, or to start a new one.");
+  EXPECT_EQ(rowOf(s, 21), "Press the Esc key to restore the menu.");
+  EXPECT_EQ(rowOf(s, 25), "Data disk is full!");
+  EXPECT_EQ(rowOf(f.wait(full + 1), 25), "Wrong key pressed, try again.");
+  EXPECT_EQ(last().text(4, 40, 11), " 100 DAYS  ");
+  EXPECT_EQ(entryOnDisk(1).historySize, -100);
+  EXPECT_EQ(f.machine.readFile("DIBM.QKP"), original);
+}
+
+TEST_F(SelectCorrect, SecurityWithoutHistoryGetsOne) {
+  writeIndex({security("XYZ CORP", "XYZ", 0)});
+  toColumn(2);
+  keys().type("c").type("d").type("60").enter();
+  runWithoutLeaving();
+  EXPECT_EQ(entryOnDisk(1).historySize, -60);
+  EXPECT_EQ(testing::decodedHistory(f.machine.readFile("DXYZ.QKP")).slots.size(), 60u);
+  EXPECT_EQ(last().text(4, 40, 11), "  60 DAYS  ");
+}
+
+TEST_F(SelectCorrect, SymbolOfASecurityWithHistoryRenamesItsFile) {
+  struct Case {
+    const char* name;
+    bool fileThere;
+    bool targetThere;
+    std::int16_t storedSize;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"renamed", true, false, 52, ""},
+      {"file missing", false, false, 0, "Price history file not found."},
+      {"target exists", true, true, 52, ""},
+  };
+  for (const Case& c : cases) {
+    testing::ProgramFixture g(ProgramKind::kStockSelect);
+    g.machine.writeFile("QKSETUP2.CTL", testing::settingsBytes('A'));
+    g.machine.writeFile("INDEXFIL.QKX", testing::indexFileBytes({security("INTL BUS", "IBM", 52)}));
+    const Today today = todayFrom(g.machine.clock.today());
+    const std::string old = testing::historyFileBytes(today, HistoryKind::kWeekly, 52);
+    const std::string other = testing::historyFileBytes(today, HistoryKind::kWeekly, 40);
+    if (c.fileThere) g.machine.writeFile("WIBM.QKP", old);
+    if (c.targetThere) g.machine.writeFile("WIBMX.QKP", other);
+    g.machine.console.type("c").type("ibmx").enter();
+    g.runEntry(select::runStockSelect);
+    const std::string index = g.machine.readFile("INDEXFIL.QKX");
+    IndexRecordBytes bytes{};
+    std::copy_n(index.begin() + 64, 64, bytes.begin());
+    EXPECT_EQ(decodeIndexRecord(bytes).symbol, "  IBMX") << c.name << ": saved at once";
+    EXPECT_EQ(decodeIndexRecord(bytes).historySize, c.storedSize) << c.name;
+    EXPECT_EQ(g.rowAt(g.wait(-1), 25), c.message) << c.name;
+    EXPECT_EQ(g.machine.readFile("WIBMX.QKP"), c.targetThere ? other : (c.fileThere ? old : ""))
+        << c.name;
+    EXPECT_EQ(g.machine.fileExists("WIBM.QKP"), c.targetThere) << c.name;
+  }
+}
+
+TEST_F(SelectCorrect, OwnSymbolIsADuplicate) {
+  writeIndex({security("INTL BUS", "IBM", 52)});
+  keys().type("c").type("IBM").enter().esc();
+  runWithoutLeaving();
+  EXPECT_GE(firstWaitShowing(25, "Symbol already exists in index."), 0);
+  EXPECT_EQ(entryOnDisk(1).symbol, "   IBM");
+  EXPECT_EQ(row(19).substr(0, 4), "The ");
+}
+
+TEST_F(SelectCorrect, NewSymbolTakesOverNoFileOfTheDeletedSecurity) {
+  // IBM is deleted and waits in the restore buffer; ALPHA then becomes IBM of the same kind:
+  // the deleted one's file goes first, and ALPHA's file takes its name.
+  writeIndex({security("IBM", "IBM", 52), security("ALPHA", "A", 52)});
+  writeHistory("WIBM.QKP", HistoryKind::kWeekly, 52);
+  f.machine.writeFile("WA.QKP", testing::historyFileBytes(today(), HistoryKind::kWeekly, 40));
+  const std::string alpha = f.machine.readFile("WA.QKP");
+  keys().type("w").type("y").type("c").type("IBM").enter().type("r").type("q");
+  run();
+  EXPECT_EQ(f.machine.readFile("WIBM.QKP"), alpha);
+  EXPECT_FALSE(f.machine.fileExists("WA.QKP"));
+  EXPECT_EQ(rowOf(f.wait(-1), 25), "No Deleted entry available to Re-insert.");
+  EXPECT_EQ(entryOnDisk(1).securityName.substr(0, 5), "ALPHA");
+  EXPECT_EQ(entryOnDisk(1).symbol, "   IBM");
+}
+
+TEST_F(SelectCorrect, OtherItemsReachTheDiskWithTheNextSave) {
+  writeIndex({security("ALPHA", "A", 0), security("BETA", "B", 0)});
+  const std::string before = indexOnDisk();
+  keys().pressExtended(scan::kLeft).type("c").type("NEW NAME").enter();
+  runWithoutLeaving();
+  EXPECT_EQ(last().text(4, 2, 8), "NEW NAME");
+  EXPECT_EQ(indexOnDisk().substr(64), before.substr(64)) << "not saved yet";
+
+  keys().pressExtended(scan::kLeft).type("c").type("NEW NAME").enter();  // name
+  keys().pressExtended(scan::kRight).pressExtended(scan::kRight).pressExtended(scan::kRight)
+      .pressExtended(scan::kRight);
+  keys().type("c").type("-5.5").enter();                                   // earnings
+  keys().pressExtended(scan::kRight).pressExtended(scan::kRight);
+  keys().type("c").type("12.5").enter();                                   // price goals
+  keys().press(Key::character(8)).press(Key::character(8)).press(Key::character(8));
+  keys().press(Key::character(8)).type("10").enter().type("20").enter();
+  keys().pressExtended(scan::kRight).type("c").type("-7.25").enter();       // limit price
+  keys().pressExtended(scan::kLeft).pressExtended(scan::kLeft).pressExtended(scan::kLeft)
+      .pressExtended(scan::kLeft).pressExtended(scan::kLeft).type("c").type("amex").enter();
+  keys().type("q");
+  run();
+  const TextScreen& s = last();
+  EXPECT_EQ(s.text(4, 51, 7), " -5.50 ");
+  EXPECT_EQ(s.cell(4, 53).colourNumber(), 15) << "a negative value in the error colour";
+  const IndexRecord first = entryOnDisk(1);
+  EXPECT_EQ(first.securityName.substr(0, 8), "NEW NAME");
+  EXPECT_EQ(first.earnings, -5.5f);
+  EXPECT_EQ(first.exchange, "AMEX");
+  EXPECT_EQ(first.limitPrice, -7.25f);
+  EXPECT_EQ(first.goalLow, 10);
+  EXPECT_EQ(first.goalHigh, 20);
+  EXPECT_GE(firstWaitShowing(25, "Whole number only"), 0);
+  EXPECT_EQ(entryOnDisk(2).securityName.substr(0, 4), "BETA");
+}
+
+}  // namespace
+}  // namespace qk
