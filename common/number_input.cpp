@@ -38,13 +38,10 @@ std::string_view typedText(const FieldState& f) {
   return std::string_view(f.workBuffer).substr(0, static_cast<std::size_t>(f.typedCount));
 }
 
-}  // namespace
-
-void readNumber(Program& p) {
+// Checks what the block returned, and resumes typing after each refusal, until the text is
+// valid, empty or abandoned.
+void checkSignedNumber(Program& p) {
   FieldState& f = p.field;
-  f.fieldLength = 6;
-  f.filter = FieldState::Filter::kAnyKey;
-  editField(p);
   for (;;) {
     if (f.typedCount <= 0 || p.escPressed) return;
     float value = 0;
@@ -56,6 +53,20 @@ void readNumber(Program& p) {
     showError(p, message);
     continueEdit(p);
   }
+}
+
+}  // namespace
+
+void readNumber(Program& p) {
+  p.field.fieldLength = 6;
+  p.field.filter = FieldState::Filter::kAnyKey;
+  editField(p);
+  checkSignedNumber(p);
+}
+
+void continueReadNumber(Program& p) {
+  continueEdit(p);
+  checkSignedNumber(p);
 }
 
 void readFractionNumber(Program& p) {

@@ -9,6 +9,9 @@ namespace qk {
 // Width 6, optional sign. Loops until the text is valid, empty or abandoned. numberValue is
 // changed only by a valid entry (typedCount > 0).
 void readNumber(Program& p);
+// For a caller that refused the value readNumber returned (and showed its message): typing
+// goes on in the same block, and the new text is checked as readNumber checks it.
+void continueReadNumber(Program& p);
 
 // Width 9, decimals and fractions ("12 3/8"). Enter alone gives numberValue 0. On Esc the price
 // update program sets numberValue to 0 and the data entry program leaves it unchanged. The data

@@ -1,6 +1,5 @@
 #include "select/item_dialogues.h"
 
-#include <cmath>
 #include <string>
 
 #include "common/binary_fields.h"
@@ -8,7 +7,6 @@
 #include "common/field_input.h"
 #include "common/keyboard.h"
 #include "common/messages.h"
-#include "common/number_grammar.h"
 #include "common/number_input.h"
 #include "common/picture.h"
 #include "common/screen_output.h"
@@ -44,31 +42,6 @@ void readNumberIn(Program& p, bool decimals, float low, float high) {
   p.field.lowLimit = low;
   p.field.highLimit = high;
   readNumber(p);
-}
-
-// The checks readNumber makes, for a text that continueEdit returned after a refusal of our
-// own; loops until the text is valid, empty or abandoned.
-void recheckNumber(Program& p) {
-  FieldState& f = p.field;
-  for (;;) {
-    if (f.typedCount <= 0 || p.escPressed) return;
-    const ParsedNumber parsed =
-        parseSignedNumber(std::string_view(f.workBuffer).substr(0, static_cast<std::size_t>(f.typedCount)));
-    const auto value = static_cast<float>(parsed.value);
-    const char* problem = nullptr;
-    if (parsed.error != NumberError::kNone)
-      problem = "Improper numeric entry";
-    else if (!f.decimalsAllowed && value != std::floor(value))
-      problem = "Whole number only";
-    else if (value < f.lowLimit || value > f.highLimit)
-      problem = "Too big or too small";
-    if (!problem) {
-      f.numberValue = value;
-      return;
-    }
-    showError(p, problem);
-    continueEdit(p);
-  }
 }
 
 DialogueEnd finish(Program& p, const SelectScreen& s, int item) {
@@ -174,8 +147,7 @@ DialogueEnd askHistorySize(Program& p, SelectScreen& s, HistoryKind kind) {
   while (p.field.typedCount > 0 && p.field.numberValue > 0 &&
          p.field.numberValue < kMinHistorySize) {
     showError(p, "Too big or too small");
-    continueEdit(p);
-    recheckNumber(p);
+    continueReadNumber(p);
   }
   if (p.field.typedCount < 0) return DialogueEnd::kCancelled;
   if (p.field.typedCount > 0) {
