@@ -38,6 +38,15 @@ void driveNotReady(Program& p) {
   quitToDos(p, std::string(p.name()) + ": " + kSettingsFileName + " " + why);
 }
 
+// Opens the settings file, asking for the program disk while the drive is not ready.
+Status openSettings(Program& p, FileHandle& file) {
+  for (;;) {
+    const Status status = p.platform.files.openRandom(kSettingsFileName, file);
+    if (!status.is(error::kDiskNotReady)) return status;
+    driveNotReady(p);
+  }
+}
+
 bool isCreateError(const Status& status) {
   return status.is(error::kDiskFull) || status.is(error::kTooManyFiles) ||
          status.is(error::kPermissionDenied);
@@ -49,11 +58,7 @@ void readSettings(Program& p) {
   FileSystem& files = p.platform.files;
   for (;;) {
     FileHandle file = kNoFile;
-    Status status = files.openRandom(kSettingsFileName, file);
-    if (status.is(error::kDiskNotReady)) {
-      driveNotReady(p);
-      continue;
-    }
+    Status status = openSettings(p, file);
     if (isCreateError(status)) endWithoutSettings(p, "is missing and cannot be created");
     if (!status.ok()) reportFatalError(p, status);
 
@@ -106,11 +111,7 @@ void writeSettings(Program& p) {
   FileSystem& files = p.platform.files;
   for (;;) {
     FileHandle file = kNoFile;
-    Status status = files.openRandom(kSettingsFileName, file);
-    if (status.is(error::kDiskNotReady)) {
-      driveNotReady(p);
-      continue;
-    }
+    Status status = openSettings(p, file);
     if (!status.ok()) reportFatalError(p, status);
     status = writeRecordAndClose(files, file, p.settings);
     if (status.is(error::kDiskNotReady)) {

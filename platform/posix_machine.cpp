@@ -13,17 +13,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/host_path.h"
 #include "platform/posix_errors.h"
 
 namespace qk {
 namespace {
-
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;

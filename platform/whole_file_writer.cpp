@@ -8,17 +8,11 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/host_path.h"
 #include "platform/posix_errors.h"
 
 namespace qk {
 namespace {
-
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 // Writes all of `bytes`, going on after short writes and interruptions; errno on failure.
 bool writeAll(int fd, std::span<const std::uint8_t> bytes) {

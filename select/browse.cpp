@@ -81,15 +81,20 @@ void pageUp(Program& p, SelectScreen& s) {
   s.selectedEntry() = s.topEntry();
 }
 
+// With the last security on screen, PgDn and End go to it (or say the block is there already).
+bool stayOnLastPage(Program& p, SelectScreen& s) {
+  const int n = s.entryCount();
+  if (s.lastShown != n) return false;
+  if (s.selectedEntry() < n)
+    s.selectedEntry() = n;
+  else
+    showError(p, kAtEnd);
+  return true;
+}
+
 void pageDown(Program& p, SelectScreen& s) {
   const int n = s.entryCount();
-  if (s.lastShown == n) {
-    if (s.selectedEntry() < n)
-      s.selectedEntry() = n;
-    else
-      showError(p, kAtEnd);
-    return;
-  }
+  if (stayOnLastPage(p, s)) return;
   s.topEntry() = std::min(s.topEntry() + kPageStep, n - (kIndexListRows - 1));
   drawList(p, s);
   s.selectedEntry() = s.lastShown;
@@ -110,13 +115,7 @@ void home(Program& p, SelectScreen& s) {
 
 void end(Program& p, SelectScreen& s) {
   const int n = s.entryCount();
-  if (s.lastShown == n) {
-    if (s.selectedEntry() < n)
-      s.selectedEntry() = n;
-    else
-      showError(p, kAtEnd);
-    return;
-  }
+  if (stayOnLastPage(p, s)) return;
   s.topEntry() = n - (kIndexListRows - 1);
   drawList(p, s);
   s.selectedEntry() = s.lastShown;
