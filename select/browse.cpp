@@ -67,14 +67,18 @@ void moveDown(Program& p, SelectScreen& s) {
   }
 }
 
+// With the first security on screen, PgUp and Home go to it (or say the block is there already).
+bool stayOnFirstPage(Program& p, SelectScreen& s) {
+  if (s.topEntry() != 1) return false;
+  if (s.selectedEntry() == 1)
+    showError(p, kAtBeginning);
+  else
+    s.selectedEntry() = 1;
+  return true;
+}
+
 void pageUp(Program& p, SelectScreen& s) {
-  if (s.topEntry() == 1) {
-    if (s.selectedEntry() == 1)
-      showError(p, kAtBeginning);
-    else
-      s.selectedEntry() = 1;
-    return;
-  }
+  if (stayOnFirstPage(p, s)) return;
   const bool onAppendLine = s.selectedEntry() == s.entryCount() + 1;
   s.topEntry() = std::max(1, s.topEntry() - kPageStep - (onAppendLine ? 1 : 0));
   drawList(p, s);
@@ -101,13 +105,7 @@ void pageDown(Program& p, SelectScreen& s) {
 }
 
 void home(Program& p, SelectScreen& s) {
-  if (s.topEntry() == 1) {
-    if (s.selectedEntry() == 1)
-      showError(p, kAtBeginning);
-    else
-      s.selectedEntry() = 1;
-    return;
-  }
+  if (stayOnFirstPage(p, s)) return;
   s.topEntry() = 1;
   drawList(p, s);
   s.selectedEntry() = 1;

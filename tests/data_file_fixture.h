@@ -123,4 +123,20 @@ class DataFileFixture {
   std::optional<Program> program_;
 };
 
+inline Fault fault(FileOperation operation, int code, int callNumber = 1, bool forever = false) {
+  Fault f;
+  f.operation = operation;
+  f.code = code;
+  f.callNumber = callNumber;
+  f.forever = forever;
+  return f;
+}
+
+// The data diskette in drive B, with the data path B:\DATA\ in the settings.
+inline void useDataDiskette(DataFileFixture& f) {
+  f.machine.mapDrive('B', "diskb");
+  f.machine.makeFolder("../diskb/DATA");
+  f.program().settings.storeDataPath("B:\\DATA\\");
+}
+
 }  // namespace qk::testing

@@ -12,7 +12,9 @@ namespace qk {
 namespace {
 
 using testing::DataFileFixture;
+using testing::fault;
 using testing::sameFile;
+using testing::useDataDiskette;
 
 constexpr char kName[] = "B:\\DATA\\DIBM.QKP";
 constexpr char kOnHost[] = "../diskb/DATA/DIBM.QKP";
@@ -24,21 +26,6 @@ constexpr char kReadingText[] = "Reading price history, one moment please ...";
 constexpr char kWritingText[] = "Writing price history, one moment please ...";
 // Friday, December 18, 2026.
 constexpr YearDay kFriday{106, 352};
-
-Fault fault(FileOperation operation, int code, int callNumber = 1, bool forever = false) {
-  Fault f;
-  f.operation = operation;
-  f.code = code;
-  f.callNumber = callNumber;
-  f.forever = forever;
-  return f;
-}
-
-void useDataDiskette(DataFileFixture& f) {
-  f.machine.mapDrive('B', "diskb");
-  f.machine.makeFolder("../diskb/DATA");
-  f.program().settings.storeDataPath("B:\\DATA\\");
-}
 
 void press(DataFileFixture& f, bool esc) {
   if (esc) {

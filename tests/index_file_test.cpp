@@ -11,7 +11,9 @@ namespace qk {
 namespace {
 
 using testing::DataFileFixture;
+using testing::fault;
 using testing::sameFile;
+using testing::useDataDiskette;
 
 constexpr char kDataPath[] = "B:\\DATA\\";
 constexpr char kIndexOnHost[] = "../diskb/DATA/INDEXFIL.QKX";
@@ -20,22 +22,6 @@ constexpr char kPromptLine[] = "Press Enter to continue, or Esc to cancel.";
 constexpr char kFatalLine[] = "PROGRAM QKADDEL2.54 ENDED ABNORMALLY DUE TO RUN TIME ERROR";
 constexpr std::int16_t kStamp = 1234;
 constexpr int kFileRecords = 112;
-
-Fault fault(FileOperation operation, int code, int callNumber = 1, bool forever = false) {
-  Fault f;
-  f.operation = operation;
-  f.code = code;
-  f.callNumber = callNumber;
-  f.forever = forever;
-  return f;
-}
-
-// The data diskette in drive B, with the data path B:\DATA\ in the settings.
-void useDataDiskette(DataFileFixture& f) {
-  f.machine.mapDrive('B', "diskb");
-  f.machine.makeFolder("../diskb/DATA");
-  f.program().settings.storeDataPath(kDataPath);
-}
 
 std::string text(std::span<const std::uint8_t> bytes) { return std::string(bytes.begin(), bytes.end()); }
 
