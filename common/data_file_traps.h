@@ -37,6 +37,15 @@ std::optional<Outcome> askToTryAgain(Program& p, RandomFile& file, std::string_v
   return std::nullopt;
 }
 
+// Runs one attempt of an operation after another until one ends with an outcome (an attempt
+// gives nothing when the user asked at a prompt for the whole operation again).
+template <typename Attempt>
+auto repeatUntilDone(Attempt attempt) {
+  for (;;) {
+    if (auto outcome = attempt()) return *outcome;
+  }
+}
+
 // Disk full (61) or directory full (67).
 bool isNoRoom(const Status& status);
 

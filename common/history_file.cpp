@@ -1,6 +1,5 @@
 #include "common/history_file.h"
 
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -148,12 +147,6 @@ Attempt writeOnce(Program& p, const std::string& name, int& slots, const std::ve
   }
   clearRows(p, 22);
   return HistoryOutcome::kDone;
-}
-
-HistoryOutcome repeatUntilDone(const std::function<Attempt()>& attempt) {
-  for (;;) {
-    if (const Attempt outcome = attempt()) return *outcome;
-  }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "common/index_file.h"
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -28,12 +27,6 @@ using Attempt = std::optional<IndexOutcome>;
 Attempt askToTryAgain(Program& p, RandomFile& file, std::string_view message,
                       OnEsc onEsc = OnEsc::kGiveUp) {
   return askToTryAgain(p, file, message, IndexOutcome::kCancelled, onEsc);
-}
-
-IndexOutcome repeatUntilDone(const std::function<Attempt()>& attempt) {
-  for (;;) {
-    if (const Attempt outcome = attempt()) return *outcome;
-  }
 }
 
 std::string indexName(const Program& p) { return indexFileName(p.settings.dataPath()); }
