@@ -80,9 +80,9 @@ std::string dateText(float dayNumber);
 // full width and the remainder taken non-negative.
 int weekday(YearDay date);
 
-// d - n, moving into the previous year (with its length) while d is 0 or less.
+// d - n (n >= 0), moving into the previous year (adding its length) while d is 0 or less.
 YearDay stepBack(YearDay date, int days);
-// d + n, moving into the next year while d exceeds the length of year Y.
+// d + n (n >= 0), moving into the next year while d exceeds the length of year Y.
 YearDay stepForward(YearDay date, int days);
 
 // A Saturday or Sunday moves back to the Friday before; other days stay.

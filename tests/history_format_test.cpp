@@ -167,12 +167,15 @@ TEST(HistoryFile, APreviousFormatFileIsConvertedWhenWritten) {
 TEST(HistoryFile, BytesMissingAtTheEndReadAsZero) {
   auto file = fileOf(currentHeader(4, 1, 4, {0, 0, 0}), 2);
   file[32 + 19] = 0x81;  // slot 1 close 1
-  file.resize(file.size() - 3);
+  file[64 + 3] = 0x81;   // slot 2 date 1
+  file[64 + 30] = 0x40;  // slot 2 last average 1.5, of which the exponent byte is cut off
+  file[64 + 31] = 0x81;
+  file.resize(file.size() - 1);
   const std::optional<PriceHistory> history = decodeHistory(file);
   ASSERT_TRUE(history.has_value());
   ASSERT_EQ(history->slots.size(), 4U);
   EXPECT_EQ(history->slots[0].close, 1.0F);
-  EXPECT_EQ(history->slots[1], HistorySlot{});  // cut short
+  EXPECT_EQ(history->slots[1], (HistorySlot{1, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(history->slots[3], HistorySlot{});  // past the end
   EXPECT_FALSE(decodeHistory(std::vector<std::uint8_t>(10, 0)).has_value());
   EXPECT_FALSE(decodeHistory({}).has_value());
