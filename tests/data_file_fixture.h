@@ -132,6 +132,15 @@ inline Fault fault(FileOperation operation, int code, int callNumber = 1, bool f
   return f;
 }
 
+// The answer at a diskette prompt: Esc, or Enter.
+inline void press(DataFileFixture& f, bool esc) {
+  if (esc) {
+    f.machine.console.esc();
+  } else {
+    f.machine.console.enter();
+  }
+}
+
 // The data diskette in drive B, with the data path B:\DATA\ in the settings.
 inline void useDataDiskette(DataFileFixture& f) {
   f.machine.mapDrive('B', "diskb");

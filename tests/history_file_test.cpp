@@ -13,6 +13,7 @@ namespace {
 
 using testing::DataFileFixture;
 using testing::fault;
+using testing::press;
 using testing::sameFile;
 using testing::useDataDiskette;
 
@@ -26,14 +27,6 @@ constexpr char kReadingText[] = "Reading price history, one moment please ...";
 constexpr char kWritingText[] = "Writing price history, one moment please ...";
 // Friday, December 18, 2026.
 constexpr YearDay kFriday{106, 352};
-
-void press(DataFileFixture& f, bool esc) {
-  if (esc) {
-    f.machine.console.esc();
-  } else {
-    f.machine.console.enter();
-  }
-}
 
 // The 16-bit little-endian integer at byte `position` (from 1) of the file.
 int int16At(const std::string& file, int position) {

@@ -12,6 +12,7 @@ namespace {
 
 using testing::DataFileFixture;
 using testing::fault;
+using testing::press;
 using testing::sameFile;
 using testing::useDataDiskette;
 
@@ -233,11 +234,7 @@ TEST(RenewIndexStampAndLoadIndex, DriveNotReadyPromptsThenRetriesOrCancels) {
         const std::string before = indexFile(tagged(111, 3, 1, 2, kStamp), threeSecurities());
         f.machine.writeFile(kIndexOnHost, before);
         f.machine.faults.add(fault(operation, 71));
-        if (esc) {
-          f.machine.console.esc();
-        } else {
-          f.machine.console.enter();
-        }
+        press(f, esc);
         IndexTable index;
         index.stamp = kStamp;
         IndexOutcome outcome{};
@@ -339,11 +336,7 @@ TEST(LoadIndex, AnotherDisketteAsksForTheRightOne) {
       f.files.beforeOpen = [&](int open) {
         if (open == 2) f.machine.writeFile(kIndexOnHost, indexFile(tagged(111, 3, 1, 1, kStamp), threeSecurities()));
       };
-      if (esc) {
-        f.machine.console.esc();
-      } else {
-        f.machine.console.enter();
-      }
+      press(f, esc);
       IndexTable index;
       index.stamp = kStamp;
       IndexOutcome outcome{};

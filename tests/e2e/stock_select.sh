@@ -69,19 +69,23 @@ def mbf_single(value):
 def day_number(date):
     return (date.year - 1920) * 1000 + date.timetuple().tm_yday
 
+def check(name, actual, wanted):
+    if actual == wanted:
+        return
+    for at in range(min(len(actual), len(wanted))):
+        if actual[at] != wanted[at]:
+            print(f"{name} differs at byte {at + 1}", file=sys.stderr)
+            break
+    print(f"{name} has {len(actual)} bytes, expected {len(wanted)}", file=sys.stderr)
+    sys.exit(1)
+
 index = open(sys.argv[1], "rb").read()
 blank = b" " * 34 + bytes(30)
 header = b"QKX2" + le16(64) + le16(111) + le16(1) + le16(1) + le16(1) + le16(0) + bytes(48)
 record = (b"NYSE" + b"INTL BUS MACHINES".ljust(24) + b"   IBM" + le16(-100) + bytes(2) +
           le16(120) + le16(250) + le16(round(35.5 * 32)) + le16(40 * 32) + le16(60 * 32) + bytes(16))
 expected = header + record + blank * 110
-if index != expected:
-    for at in range(min(len(index), len(expected))):
-        if index[at] != expected[at]:
-            print(f"INDEXFIL.QKX differs at byte {at + 1}", file=sys.stderr)
-            break
-    print(f"INDEXFIL.QKX has {len(index)} bytes, expected {len(expected)}", file=sys.stderr)
-    sys.exit(1)
+check("INDEXFIL.QKX", index, expected)
 
 # The latest slot: the last weekday before today; then 99 trading days further back.
 day = datetime.date.today() - datetime.timedelta(days=1)
@@ -98,12 +102,6 @@ expected = (b"QKP2" + le16(32) + le16(100) + le16(100) + le16(1) + le16(100) + b
             bytes(8))
 for date in dates:
     expected += mbf_single(day_number(date)) + bytes(28)
-if history != expected:
-    for at in range(min(len(history), len(expected))):
-        if history[at] != expected[at]:
-            print(f"DIBM.QKP differs at byte {at + 1}", file=sys.stderr)
-            break
-    print(f"DIBM.QKP has {len(history)} bytes, expected {len(expected)}", file=sys.stderr)
-    sys.exit(1)
+check("DIBM.QKP", history, expected)
 PY
 echo "stock select journey passed"
