@@ -123,6 +123,12 @@ class DataFileFixture {
   std::optional<Program> program_;
 };
 
+// What the stock select program shows about the data diskette in drive B.
+inline constexpr char kInstruction[] =
+    "Insert the correct DATA diskette in drive B and close the door or latch.";
+inline constexpr char kPromptLine[] = "Press Enter to continue, or Esc to cancel.";
+inline constexpr char kFatalLine[] = "PROGRAM QKADDEL2.54 ENDED ABNORMALLY DUE TO RUN TIME ERROR";
+
 inline Fault fault(FileOperation operation, int code, int callNumber = 1, bool forever = false) {
   Fault f;
   f.operation = operation;

@@ -11,17 +11,10 @@
 namespace qk {
 namespace {
 
-using testing::DataFileFixture;
-using testing::fault;
-using testing::press;
-using testing::sameFile;
-using testing::useDataDiskette;
+using namespace testing;
 
 constexpr char kName[] = "B:\\DATA\\DIBM.QKP";
 constexpr char kOnHost[] = "../diskb/DATA/DIBM.QKP";
-constexpr char kInstruction[] = "Insert the correct DATA diskette in drive B and close the door or latch.";
-constexpr char kPromptLine[] = "Press Enter to continue, or Esc to cancel.";
-constexpr char kFatalLine[] = "PROGRAM QKADDEL2.54 ENDED ABNORMALLY DUE TO RUN TIME ERROR";
 constexpr char kMissingText[] = "Price history missing from data disk.";
 constexpr char kReadingText[] = "Reading price history, one moment please ...";
 constexpr char kWritingText[] = "Writing price history, one moment please ...";

@@ -10,17 +10,10 @@
 namespace qk {
 namespace {
 
-using testing::DataFileFixture;
-using testing::fault;
-using testing::press;
-using testing::sameFile;
-using testing::useDataDiskette;
+using namespace testing;
 
 constexpr char kDataPath[] = "B:\\DATA\\";
 constexpr char kIndexOnHost[] = "../diskb/DATA/INDEXFIL.QKX";
-constexpr char kInstruction[] = "Insert the correct DATA diskette in drive B and close the door or latch.";
-constexpr char kPromptLine[] = "Press Enter to continue, or Esc to cancel.";
-constexpr char kFatalLine[] = "PROGRAM QKADDEL2.54 ENDED ABNORMALLY DUE TO RUN TIME ERROR";
 constexpr std::int16_t kStamp = 1234;
 constexpr int kFileRecords = 112;
 
