@@ -141,6 +141,12 @@ YearDay nextTradingDay(YearDay date) {
   return w >= kSaturday ? stepForward(date, 8 - w) : date;
 }
 
+std::optional<float> nextTradingDate(float dayNumber, int periodDays) {
+  const std::optional<YearDay> date = yearDayOf(dayNumber);
+  if (!date) return std::nullopt;
+  return dayNumberOf(nextTradingDay(stepForward(*date, periodDays)));
+}
+
 YearDay lastTradingDayBeforeToday(const Today& today, HistoryKind kind) {
   const int w = today.weekday;
   int back = 0;

@@ -90,6 +90,11 @@ YearDay lastTradingDay(YearDay date);
 // A Saturday or Sunday moves forward to the Monday after; other days stay.
 YearDay nextTradingDay(YearDay date);
 
+// The date proposed for the slot after one dated `dayNumber` in a history of `periodDays` (1 or
+// 7): that many days on, then on to the Monday when it falls on a Saturday or Sunday. Nothing
+// when `dayNumber` is not a date.
+std::optional<float> nextTradingDate(float dayNumber, int periodDays);
+
 // The date of the latest slot of a new price history file made today: for a daily history the
 // previous weekday (the Friday of this week on Saturday and Sunday); for a weekly one the Friday
 // of the week before (of this week on Saturday and Sunday).

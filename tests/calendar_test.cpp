@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace qk {
@@ -144,6 +145,31 @@ TEST(Calendar, WeekendsMoveToTheTradingDayBeforeOrAfter) {
   }
   EXPECT_EQ(weekday({106, 353}), kSaturday);
   EXPECT_EQ(weekday({106, 354}), kSunday);
+}
+
+struct NextDateCase {
+  const char* from;
+  float dayNumber;
+  int periodDays;
+  std::optional<float> expected;
+};
+
+const NextDateCase kNextDateCases[] = {
+    {"Thursday 12-17-26, daily", 106351, 1, 106352},
+    {"Friday 12-18-26, daily: the Monday after", 106352, 1, 106355},
+    {"Friday 12-31-27, daily: over the new year's weekend", 107365, 1, 108003},
+    {"Friday 12-25-26, weekly: into the next year", 106359, 7, 107001},
+    {"Thursday 12-31-26, daily: day 365 to January 1", 106365, 1, 107001},
+    {"Tuesday 12-31-24, day 366 of a leap year, daily", 104366, 1, 105001},
+    {"not a date", 0, 1, std::nullopt},
+    {"a day past the year's end is not a date", 106366, 1, std::nullopt},
+};
+
+TEST(Calendar, NextTradingDateStepsOnePeriodAndSkipsTheWeekend) {
+  for (const NextDateCase& c : kNextDateCases) {
+    SCOPED_TRACE(c.from);
+    EXPECT_EQ(nextTradingDate(c.dayNumber, c.periodDays), c.expected);
+  }
 }
 
 TEST(Calendar, LastTradingDayBeforeTodayForDailyAndWeeklyHistories) {
