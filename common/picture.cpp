@@ -41,8 +41,12 @@ std::string formatPicture(double value, std::string_view picture) {
   const bool isZero = digits.find_first_not_of("0.") == std::string::npos;
   if (digits.rfind("0.", 0) == 0 && integerPositions == 0) digits.erase(0, 1);  // ".50"
   if (point && decimals == 0) digits += '.';
-  if (negative && !isZero) digits.insert(digits.begin(), '-');
   const std::size_t width = end - start;
+  if (negative && !isZero) {
+    // The sign takes the position of the 0 before the point when there is no other: "-.500".
+    if (digits.size() + 1 > width && digits.rfind("0.", 0) == 0) digits.erase(0, 1);
+    digits.insert(digits.begin(), '-');
+  }
   std::string field;
   if (digits.size() > width)
     field = "%" + digits;

@@ -19,6 +19,10 @@ TEST(PictureFormat, RoundsAlignsAndMarksOverflow) {
       {2.675, "##.##", " 2.68"},
       {-2.5, "###", " -3"},
       {-0.25, "##.##", "-0.25"},
+      {-0.5, "#.###", "-.500"},      // the sign takes the place of the 0
+      {-0.0625, "#####.###", "   -0.063"},
+      {-1.5, "#.###", "%-1.500"},    // a digit before the point has no place to give
+      {-0.0004, "#.###", "0.000"},   // rounds to zero: no sign
       {12345, "####", "%12345"},
       {-123, "###", "%-123"},
       {7, "File ###.QKP", "File   7.QKP"},
