@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/picture.h"
+#include "entry/signed_number.h"
 
 namespace qk::entry {
 
@@ -14,9 +15,6 @@ int annualReturn(float goal, float price, float yield) {
   return static_cast<int>(std::lround(std::pow(goal / price, 0.2F) * 100 + yield - 100));
 }
 
-// A whole number as the suite prints it: a leading blank for the sign of a positive number.
-std::string signedWhole(int value) { return value < 0 ? std::to_string(value) : " " + std::to_string(value); }
-
 std::string figureText(float value) { return formatPicture(value, value >= 9.995F ? "##.#" : "#.##"); }
 
 }  // namespace
@@ -24,11 +22,13 @@ std::string figureText(float value) { return formatPicture(value, value >= 9.995
 HeaderFigures headerFigures(float latestClose, const IndexRecord& values) {
   HeaderFigures figures;
   figures.price = latestClose;
+  figures.goalLow = values.goalLow;
+  figures.goalHigh = values.goalHigh;
   if (values.earnings >= 0.01F) figures.priceEarnings = latestClose / values.earnings;
   if (latestClose < kLeastPrice) return figures;
   figures.yield = values.dividend / latestClose * 100;
-  float low = values.goalLow;
-  float high = values.goalHigh;
+  float& low = figures.goalLow;
+  float& high = figures.goalHigh;
   if (low <= 0 && high <= 0) return figures;
   if (low <= 0) low = high;
   if (high <= 0) high = low;
@@ -37,9 +37,13 @@ HeaderFigures headerFigures(float latestClose, const IndexRecord& values) {
   return figures;
 }
 
+bool returnsShown(const HeaderFigures& figures) {
+  const auto within = [](int value) { return value >= -99 && value <= 999; };
+  return figures.returns && within(figures.returns->low) && within(figures.returns->high);
+}
+
 std::string returnsText(const HeaderFigures& figures) {
-  const auto shown = [](int value) { return value >= -99 && value <= 999; };
-  if (!figures.returns || !shown(figures.returns->low) || !shown(figures.returns->high)) return " NMF";
+  if (!returnsShown(figures)) return " NMF";
   return signedWhole(figures.returns->low) + "% TO" + signedWhole(figures.returns->high) + "%";
 }
 

@@ -49,6 +49,15 @@ TEST(HeaderFigures, TextsOfRowTwo) {
   }
 }
 
+TEST(HeaderFigures, ASingleGoalIsCopiedOnlyWhereReturnsAreComputed) {
+  const HeaderFigures priced = headerFigures(40, values(0, 0, 0, 80));
+  EXPECT_EQ(priced.goalLow, 80);
+  EXPECT_EQ(priced.goalHigh, 80);
+  const HeaderFigures cheap = headerFigures(0.1F, values(0, 0, 0, 80));
+  EXPECT_EQ(cheap.goalLow, 0);
+  EXPECT_EQ(cheap.goalHigh, 80);
+}
+
 TEST(HeaderFigures, ThresholdsOfTheFormats) {
   EXPECT_EQ(priceEarningsText(9.995F), "10.0");
   EXPECT_EQ(priceEarningsText(9.99F), "9.99");
