@@ -1,0 +1,118 @@
+#include "update/import_record.h"
+
+#include <gtest/gtest.h>
+
+#include "update/import_readers.h"
+
+namespace qk::update {
+namespace {
+
+struct NumberCase {
+  const char* record;
+  std::size_t from;
+  float value;
+  std::size_t next;
+};
+
+const NumberCase kNumberCases[] = {
+    {"126", 0, 126, 3},
+    {"$126,", 0, 126, 4},
+    {"124 3/4,x", 0, 124.75F, 7},
+    {"12 3/8", 0, 12.375F, 6},
+    {"3/8", 0, 0.375F, 3},
+    {"125.125 1", 0, 125.125F, 7},
+    {".5", 0, 0.5F, 2},
+    {"125 1500", 0, 125, 4},     // the second run is the next item
+    {"125 x", 0, 125, 4},
+    {"125 ", 0, 125, 4},
+    {"12 9/8", 0, -1, 6},         // the numerator must be below the denominator
+    {"12 0/8", 0, -1, 6},
+    {"12 123/200", 0, -1, 6},     // a numerator of three digits
+    {"12 3/", 0, -1, 4},
+    {"12 3/123", 0, -1, 8},
+    {"12. ", 0, -1, 3},
+    {"12.", 0, -1, 3},
+    {"abc", 0, -1, 3},
+    {"-7", 0, 7, 2},              // signs are passed over
+};
+
+TEST(ImportNumber, DecimalsFractionsAndTheNextItem) {
+  for (const NumberCase& c : kNumberCases) {
+    SCOPED_TRACE(c.record);
+    const ReadNumber number = readImportNumber(c.record, c.from);
+    EXPECT_FLOAT_EQ(number.value, c.value);
+    EXPECT_EQ(number.next, c.next);
+  }
+}
+
+TEST(ImportSkipper, QuotedAndBareItems) {
+  EXPECT_EQ(skipImportItem("  \"A B\",x", 0), 8u);
+  EXPECT_EQ(skipImportItem("abc,def ghi", 0), 8u);  // commas do not end a bare item
+  EXPECT_EQ(skipImportItem("\"open", 0), 5u);
+  EXPECT_EQ(skipImportItem("abc", 5), 5u);
+}
+
+struct RecordCase {
+  const char* what;
+  const char* record;
+  const char* order;
+  std::optional<ImportedPrices> expected;
+};
+
+ImportedPrices prices(const char* ticker, float volume, float high, float low, float close, float previous) {
+  return ImportedPrices{ticker, volume, high, low, close, previous};
+}
+
+const RecordCase kRecordCases[] = {
+    {"quoted ticker, commas and fractions", "\"IBM\",126,124 3/4,125 1/8,125,1500", "ABCPV",
+     prices("IBM   ", 1500, 126, 124.75F, 125.125F, 125)},
+    {"the same record read with bid and ask swapped", "\"IBM\",126,124 3/4,125 1/8,125,1500", "BACPV",
+     std::nullopt},
+    {"small letters match capitals", "ibm 125 1500", "CV", prices("IBM   ", 1500, 125, 125, 125, 0)},
+    {"a close alone stands for high and low", "IBM 125", "C", prices("IBM   ", 0, 125, 125, 125, 0)},
+    {"bid and ask without a close: the bid is the close", "IBM 126 124", "AB",
+     prices("IBM   ", 0, 126, 124, 124, 0)},
+    {"a unit volume rounds to hundreds", "IBM 125 123456", "CU", prices("IBM   ", 1235, 125, 125, 125, 0)},
+    {"rejected and skipped items", "IBM \"x y\",open 3 125", "RRSC", prices("IBM   ", 0, 125, 125, 125, 0)},
+    {"the order ends at a blank", "IBM 125 abc", "C V", prices("IBM   ", 0, 125, 125, 125, 0)},
+    {"a ticker of seven letters", "ABCDEFG 125", "C", std::nullopt},
+    {"a digit ends the ticker and starts the first item", "IBM2 125", "C", prices("IBM   ", 0, 2, 2, 2, 0)},
+    {"the record ends right after the ticker", "IBM ", "C", std::nullopt},
+    {"blanks only", "   \t ", "C", std::nullopt},
+    {"a price above 4999.999", "IBM 5000", "C", std::nullopt},
+    {"a fractional hundreds volume", "IBM 125 15.5", "CV", std::nullopt},
+    {"a close outside bid and ask", "IBM 126 124 127", "ABC", std::nullopt},
+    {"a close with an ask but no bid", "IBM 126 125", "AC", std::nullopt},
+    {"a broken fraction", "IBM 12 9/8", "C", std::nullopt},
+    {"past the 80th character nothing is read",
+     "IBM                                                                             125", "C",
+     std::nullopt},
+};
+
+TEST(ImportRecord, GrammarAndValueChecks) {
+  for (const RecordCase& c : kRecordCases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(readPriceRecord(c.record, c.order), c.expected);
+  }
+}
+
+TEST(ItemOrder, LettersAndChecks) {
+  std::string order;
+  EXPECT_EQ(addOrderLetter(order, 'M'), kBadItemText);
+  for (char letter : std::string_view("RSSC")) EXPECT_EQ(addOrderLetter(order, letter), std::nullopt);
+  EXPECT_EQ(addOrderLetter(order, 'C'), kBadItemText);
+  EXPECT_EQ(order, "RSSC");
+  EXPECT_EQ(checkItemOrder(order), std::nullopt);
+  for (char letter : std::string_view("RRRRRR")) EXPECT_EQ(addOrderLetter(order, letter), std::nullopt);
+  EXPECT_EQ(addOrderLetter(order, 'R'), "Can't move out of the input block.");
+  EXPECT_EQ(order.size(), 10u);
+
+  EXPECT_EQ(checkItemOrder("CV"), std::nullopt);
+  EXPECT_EQ(checkItemOrder("ABV"), std::nullopt);
+  EXPECT_EQ(checkItemOrder("AC"), kNeedsPricesText);
+  EXPECT_EQ(checkItemOrder("V"), kNeedsPricesText);
+  EXPECT_EQ(checkItemOrder("CUV"), kBadItemText);
+}
+
+}  // namespace
+}  // namespace qk::update
