@@ -60,7 +60,7 @@ struct RecordCase {
 };
 
 ImportedPrices prices(const char* ticker, float volume, float high, float low, float close, float previous) {
-  return ImportedPrices{ticker, volume, high, low, close, previous};
+  return ImportedPrices{ticker, ItemValues{volume, high, low, close}, previous};
 }
 
 const RecordCase kRecordCases[] = {

@@ -1,5 +1,7 @@
 #include "update/import_readers.h"
 
+#include <cmath>
+
 namespace qk::update {
 
 namespace {
@@ -88,6 +90,54 @@ std::size_t skipImportItem(std::string_view record, std::size_t position) {
   while (p < record.size() && record[p] != ' ') ++p;
   if (p < record.size()) ++p;  // the blank that ends it
   return p;
+}
+
+bool isImportPrice(float value) { return value >= 0.001F && value <= 4999.999F; }
+
+bool readSharedItem(std::string_view record, std::size_t& position, char letter, ItemValues& values,
+                    VolumeLimit limit) {
+  if (letter == 'R') {
+    position = skipImportItem(record, position);
+    return true;
+  }
+  const auto isVolume = [limit](double hundreds) {
+    return limit == VolumeLimit::kUpTo999995 ? hundreds <= 999995 : hundreds < 999995;
+  };
+  const ReadNumber number = readImportNumber(record, position);
+  position = number.next;
+  const float value = number.value;
+  switch (letter) {
+    case 'A': values.high = value; return isImportPrice(value);
+    case 'B': values.low = value; return isImportPrice(value);
+    case 'C': values.close = value; return isImportPrice(value);
+    case 'S': return value >= 0;
+    case 'U': {
+      if (value < 0) return false;
+      const double hundreds = std::floor(static_cast<double>(value) / 100 + 0.5);
+      values.volume = static_cast<float>(hundreds);
+      return isVolume(hundreds);
+    }
+    case 'V':
+      values.volume = value;
+      return value >= 0 && isVolume(value) && value == std::floor(value);
+    default: return false;
+  }
+}
+
+bool completePrices(ItemValues& values) {
+  if (values.close > 0 && values.low > 0) {
+    return values.high >= values.low && values.close >= values.low && values.close <= values.high;
+  }
+  if (values.close > 0) {
+    if (values.high != 0) return false;
+    values.high = values.low = values.close;
+    return true;
+  }
+  if (values.high > 0 && values.low > 0 && values.high >= values.low) {
+    values.close = values.low;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace qk::update

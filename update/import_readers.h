@@ -26,4 +26,32 @@ ReadNumber readImportNumber(std::string_view record, std::size_t position);
 // and one comma after it, or a bare item up to and including the next blank.
 std::size_t skipImportItem(std::string_view record, std::size_t position);
 
+// The volume and prices that the records of both imports carry, 0 until read.
+struct ItemValues {
+  float volume = 0;  // hundreds
+  float high = 0;    // or ask
+  float low = 0;     // or bid
+  float close = 0;
+  bool operator==(const ItemValues&) const = default;
+};
+
+// A price item's range: 0.001 to 4999.999.
+bool isImportPrice(float value);
+
+// The largest volume in hundreds: the current-price import takes it, the history import stays
+// below it.
+enum class VolumeLimit { kUpTo999995, kBelow999995 };
+
+// Reads at `position` the item of a letter that both imports know: A ask or high, B bid or low,
+// C close (each 0.001 to 4999.999), R an item to reject (any text), S a number to skip, U a
+// volume in shares (rounded to hundreds), V a volume in hundreds (whole). False when the item
+// cannot be read or is out of range, or the letter is none of these.
+bool readSharedItem(std::string_view record, std::size_t& position, char letter, ItemValues& values,
+                    VolumeLimit limit);
+
+// The value checks of a record, completing what it leaves out: a close with a bid needs the ask
+// not below the bid and the close between them; a close alone stands for ask and bid; ask and
+// bid without a close make the bid the close. False for every other combination.
+bool completePrices(ItemValues& values);
+
 }  // namespace qk::update

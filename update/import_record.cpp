@@ -1,16 +1,11 @@
 #include "update/import_record.h"
 
-#include <cmath>
-
 #include "update/import_readers.h"
 
 namespace qk::update {
 
 namespace {
 
-constexpr float kLeastPrice = 0.001F;
-constexpr float kMostPrice = 4999.999F;
-constexpr double kMostVolume = 999995;
 constexpr std::size_t kTickerLength = 6;
 
 bool isTickerCharacter(char c) {
@@ -36,54 +31,6 @@ std::optional<std::string> readTicker(std::string_view record, std::size_t& posi
   return ticker;
 }
 
-bool isPrice(float value) { return value >= kLeastPrice && value <= kMostPrice; }
-
-// Reads the item of `letter` at `position` into `prices`: false when it cannot be read or is out
-// of range.
-bool readItem(std::string_view record, std::size_t& position, char letter, ImportedPrices& prices) {
-  if (letter == 'R') {
-    position = skipImportItem(record, position);
-    return true;
-  }
-  const ReadNumber number = readImportNumber(record, position);
-  position = number.next;
-  const float value = number.value;
-  switch (letter) {
-    case 'A': prices.high = value; return isPrice(value);
-    case 'B': prices.low = value; return isPrice(value);
-    case 'C': prices.close = value; return isPrice(value);
-    case 'P': prices.previous = value; return isPrice(value);
-    case 'S': return value >= 0;
-    case 'U': {
-      if (value < 0) return false;
-      const double hundreds = std::floor(static_cast<double>(value) / 100 + 0.5);
-      prices.volume = static_cast<float>(hundreds);
-      return hundreds <= kMostVolume;
-    }
-    case 'V':
-      prices.volume = value;
-      return value >= 0 && value <= kMostVolume && value == std::floor(value);
-    default: return false;
-  }
-}
-
-// The value checks, completing high and low or the close where the record leaves them out.
-bool completePrices(ImportedPrices& prices) {
-  if (prices.close > 0 && prices.low > 0) {
-    return prices.high >= prices.low && prices.close >= prices.low && prices.close <= prices.high;
-  }
-  if (prices.close > 0) {
-    if (prices.high != 0) return false;
-    prices.high = prices.low = prices.close;
-    return true;
-  }
-  if (prices.high > 0 && prices.low > 0 && prices.high >= prices.low) {
-    prices.close = prices.low;
-    return true;
-  }
-  return false;
-}
-
 bool contains(std::string_view order, char letter) { return order.find(letter) != std::string_view::npos; }
 
 }  // namespace
@@ -97,9 +44,16 @@ std::optional<ImportedPrices> readPriceRecord(std::string_view record, std::stri
   prices.ticker = std::move(*ticker);
   for (char letter : order) {
     if (letter == ' ') break;
-    if (!readItem(record, position, letter, prices)) return std::nullopt;
+    if (letter == 'P') {
+      const ReadNumber number = readImportNumber(record, position);
+      position = number.next;
+      prices.previous = number.value;
+      if (!isImportPrice(number.value)) return std::nullopt;
+    } else if (!readSharedItem(record, position, letter, prices.values, VolumeLimit::kUpTo999995)) {
+      return std::nullopt;
+    }
   }
-  if (!completePrices(prices)) return std::nullopt;
+  if (!completePrices(prices.values)) return std::nullopt;
   return prices;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "update/import_readers.h"
+
 namespace qk::update {
 
 // The letters of an item order: A ask or high, B bid or low, C current close, P previous close,
@@ -19,10 +21,7 @@ inline constexpr std::string_view kNeedsPricesText = "Must include close and/or 
 
 struct ImportedPrices {
   std::string ticker;  // 6 characters, blank-padded
-  float volume = 0;    // hundreds
-  float high = 0;      // or ask
-  float low = 0;       // or bid
-  float close = 0;
+  ItemValues values;
   float previous = 0;
   bool operator==(const ImportedPrices&) const = default;
 };
