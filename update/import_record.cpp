@@ -57,19 +57,22 @@ std::optional<ImportedPrices> readPriceRecord(std::string_view record, std::stri
   return prices;
 }
 
-std::optional<std::string_view> addOrderLetter(std::string& order, char letter) {
+std::optional<std::string_view> addOrderLetter(std::string& order, char letter, std::string_view itemLetters) {
   const bool repeatable = letter == 'R' || letter == 'S';
-  if (!contains(kItemLetters, letter) || (!repeatable && contains(order, letter))) return kBadItemText;
+  if (!contains(itemLetters, letter) || (!repeatable && contains(order, letter))) return kBadItemText;
   if (order.size() >= kMostOrderLetters) return "Can't move out of the input block.";
   order += letter;
   return std::nullopt;
 }
 
-std::optional<std::string_view> checkItemOrder(std::string_view order) {
+bool namesPrices(std::string_view order) {
   const bool ask = contains(order, 'A');
   const bool bid = contains(order, 'B');
-  const bool pricesGiven = contains(order, 'C') ? ask == bid : ask && bid;
-  if (!pricesGiven) return kNeedsPricesText;
+  return contains(order, 'C') ? ask == bid : ask && bid;
+}
+
+std::optional<std::string_view> checkItemOrder(std::string_view order) {
+  if (!namesPrices(order)) return kNeedsPricesText;
   if (contains(order, 'U') && contains(order, 'V')) return kBadItemText;
   return std::nullopt;
 }

@@ -33,9 +33,13 @@ struct ImportedPrices {
 // close but a bid not above the ask (the bid then stands for the close).
 std::optional<ImportedPrices> readPriceRecord(std::string_view record, std::string_view order);
 
-// The message for typing `letter` (a capital) into `order`, or nothing when it is appended:
-// R and S may repeat, the other item letters appear once, and at most 10 letters fit.
-std::optional<std::string_view> addOrderLetter(std::string& order, char letter);
+// The message for typing `letter` (a capital) into `order`, or nothing when it is appended: only
+// letters of `itemLetters`, R and S repeated, the others once each, and at most 10 letters fit.
+std::optional<std::string_view> addOrderLetter(std::string& order, char letter,
+                                               std::string_view itemLetters = kItemLetters);
+// Whether an order names prices enough: the close with both or neither of ask and bid, or both
+// ask and bid without it.
+bool namesPrices(std::string_view order);
 // The message for an order that cannot be used, or nothing: the close with both or neither of
 // ask and bid, or both ask and bid without it; not both U and V.
 std::optional<std::string_view> checkItemOrder(std::string_view order);
