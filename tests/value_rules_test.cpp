@@ -1,11 +1,11 @@
-#include "entry/value_rules.h"
+#include "common/value_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace qk::entry {
+namespace qk {
 namespace {
 
 FieldAnswer typed(float value) { return FieldAnswer::typed(value); }
@@ -127,4 +127,4 @@ TEST(Correction, RangesAndEmptyEntriesFromTheSlot) {
 }
 
 }  // namespace
-}  // namespace qk::entry
+}  // namespace qk

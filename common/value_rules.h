@@ -1,7 +1,8 @@
-// The rules by which the data entry program takes volume and prices into a slot: the Enter
-// values dialogue (volume, high or ask, low or bid, close, in that order, with its checks and
-// messages) as a small object that takes each answer and says what comes next, and the field of
-// a one-item correction. The screen asks, draws and reads; the rules here decide.
+// The rules by which volume and prices are typed into a slot or a row of current prices: the
+// dialogue of volume, high or ask, low or bid and close, in that order, with its checks and
+// messages, as a small object that takes each answer and says what comes next; and the field
+// of a one-item correction. The screens ask, draw and read; the rules here decide. The data
+// entry program uses them for a slot, the price update program for a row of today's prices.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@
 
 #include "common/history_format.h"
 
-namespace qk::entry {
+namespace qk {
 
 inline constexpr float kMostVolume = 9994999;
 inline constexpr float kMostPrice = 4999.999F;
@@ -80,4 +81,4 @@ ItemField correctionField(const HistorySlot& slot, SlotItem item);
 // Whether Enter alone keeps the present value of `item` in a correction.
 bool correctionKeepsEmpty(const HistorySlot& slot, SlotItem item);
 
-}  // namespace qk::entry
+}  // namespace qk

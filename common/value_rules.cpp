@@ -1,6 +1,6 @@
-#include "entry/value_rules.h"
+#include "common/value_rules.h"
 
-namespace qk::entry {
+namespace qk {
 
 namespace {
 
@@ -127,4 +127,4 @@ bool correctionKeepsEmpty(const HistorySlot& slot, SlotItem item) {
   return false;
 }
 
-}  // namespace qk::entry
+}  // namespace qk
