@@ -10,7 +10,9 @@ namespace qk {
 
 inline constexpr int kGraphicsWidth = 320;
 inline constexpr int kGraphicsHeight = 200;
-// Text on the graphics screen sits in 40 columns by 25 rows of 8x8-pixel positions.
+// Text on the graphics screen sits in 40 columns by 25 rows of 8x8-pixel positions. Only the
+// positions are here: drawing characters into them needs the chart's own 8x8 font and comes
+// with the chart.
 inline constexpr int kGraphicsTextColumns = 40;
 inline constexpr int kGraphicsTextRows = 25;
 inline constexpr int kGraphicsCellPixels = 8;
