@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +149,45 @@ TEST_F(PosixPrinterTest, ChartPictureNumbersFollowTheHighestInAnyCase) {
   EXPECT_EQ(name, "CHART008.PNG");
   EXPECT_EQ(readHostFile(folder_.file(name)), "\x89PNG\r\n\x1A\n");
   EXPECT_EQ(readHostFile(folder_.file("chart007.png")), "old");
+}
+
+// Files of this process may grow to `bytes` only, while it lives; beyond, a write fails with
+// EFBIG instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  struct rlimit saved_ {};
+  sighandler_t previousHandler_ = SIG_DFL;
+};
+
+TEST_F(PosixPrinterTest, APictureOrTextThatDoesNotFitIsOutOfPaperAndAHalfPictureIsRemoved) {
+  PosixPrinter printer(folder_.path());
+  std::string name;
+  Status picture;
+  Status text;
+  {
+    const FileSizeLimit limit(16);
+    picture = printer.printChartPicture(std::string(64, 'P'), name);
+    if (printer.open().ok()) text = printer.print(std::string(64, 'T'));
+  }
+  EXPECT_EQ(picture.code(), error::kOutOfPaper);
+  EXPECT_TRUE(name.empty());
+  EXPECT_FALSE(fs::exists(folder_.file("CHART001.PNG")));
+  EXPECT_EQ(text.code(), error::kOutOfPaper);
+  EXPECT_TRUE(printer.close().ok());
+  EXPECT_EQ(readHostFile(spool()), std::string(16, 'T'));  // what fitted stays printed
 }
 
 TEST_F(PosixPrinterTest, AReadOnlyFolderIsADeviceFaultAndLeavesNoFile) {
