@@ -9,20 +9,18 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <vector>
+
+#include "platform/posix_errors.h"
 
 namespace qk {
 
 namespace {
 
+// The host's words as for any failed call, with the device code in place of the file code.
 Status deviceFailure(int errnoValue, std::string_view what, const std::string& path) {
-  std::string context(what);
-  context += path;
-  context += ": ";
-  context += std::strerror(errnoValue);
-  context += " (errno " + std::to_string(errnoValue) + ")";
-  return Status::failure(deviceErrorFromErrno(errnoValue), std::move(context));
+  return Status::failure(deviceErrorFromErrno(errnoValue),
+                         hostFailure(errnoValue, {what, path}).context());
 }
 
 std::int64_t monotonicMs() {
