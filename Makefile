@@ -1,26 +1,41 @@
 # Front door of the suite: `make run` to use it, `make test` to check it.
+#
+# `make run` and `make install` build only the programs and need only the packages they link;
+# the tests and the benchmarks are built (and their packages installed) by `make test` and
+# `make bench`. All of them share the build folder: each names the options it needs and leaves
+# the others as the folder has them.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 DEST       ?= suite
 JOBS       ?= $(shell nproc)
 MAKEFLAGS  += --no-print-directory
+CONFIGURE   = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps build run install test test-unit test-asan test-fuzz bench clean
+.PHONY: all deps programs build run install test test-unit test-asan test-fuzz bench clean
 
 all: build
 
 deps:
-	@bash scripts/ensure-deps.sh
+	@bash scripts/ensure-deps.sh program test bench
 
-build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The programs alone.
+programs:
+	@bash scripts/ensure-deps.sh program
+	@$(CONFIGURE) -B $(BUILD) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target qk_programs
+
+# The programs, the tests and the benchmarks, so that a test run also keeps the benchmarks
+# compiling.
+build:
+	@bash scripts/ensure-deps.sh program test bench
+	@$(CONFIGURE) -B $(BUILD) -DQK_TESTS=ON -DQK_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
-install: build
+install: programs
 	@bash scripts/install.sh $(BUILD) $(DEST)
 
-run: build
+run: programs
 	@bash scripts/install.sh $(BUILD) suite >/dev/null
 	@cd suite && ./QKMMENU2
 
@@ -29,19 +44,23 @@ test: test-unit test-asan test-fuzz
 test-unit: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
-test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQK_SANITIZE=ON -DQK_BENCH=OFF >/dev/null
+test-asan:
+	@bash scripts/ensure-deps.sh program test
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQK_SANITIZE=ON -DQK_TESTS=ON -DQK_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) -E Exhaustive
 
-test-fuzz: deps
-	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQK_FUZZ=ON -DQK_BENCH=OFF >/dev/null
+test-fuzz:
+	@bash scripts/ensure-deps.sh program test
+	@CXX=clang++ $(CONFIGURE) -B $(FUZZ_BUILD) -DQK_FUZZ=ON -DQK_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target qk_fuzzers
 	@bash scripts/run-fuzzers.sh $(FUZZ_BUILD)
 
-bench: build
+bench:
+	@bash scripts/ensure-deps.sh program bench
+	@$(CONFIGURE) -B $(BUILD) -DQK_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target qk_bench
 	@$(BUILD)/bench/qk_bench
 

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "platform/drive_map.h"
+#include "platform/graphics_without_pixels.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_machine.h"
+#include "platform/posix_printer.h"
 #include "platform/terminal_console.h"
 
 namespace qk {
@@ -40,7 +42,9 @@ int runOnHost(const char* argv0, const char* programName, ProgramEntry entry) {
   SystemClock clock;
   SystemRandom random;
   ExecProgramStarter programs;
-  Platform platform{*console, files, programs, clock, random};
+  PosixPrinter printer(directory);
+  GraphicsWithoutPixels graphics;
+  Platform platform{*console, files, programs, clock, random, printer, graphics};
   const RunResult result = entry(platform);
   console->restore();
   if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());

@@ -6,7 +6,9 @@
 
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/graphics_display.h"
 #include "platform/machine.h"
+#include "platform/printer.h"
 
 namespace qk {
 
@@ -16,7 +18,8 @@ struct Platform {
   ProgramStarter& programs;
   Clock& clock;
   RandomSource& random;
-  // Later: the graphics screen of the chart and the printer.
+  Printer& printer;            // "LPT1:" and the chart pictures
+  GraphicsDisplay& graphics;   // shows the chart's GraphicsScreen
 };
 
 // How a program run ended: the exit status, and for a program that ends without a word on the

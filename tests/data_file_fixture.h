@@ -89,7 +89,8 @@ class DataFileFixture {
 
   Program& program() {
     if (!program_) {
-      platform_.emplace(Platform{machine.console, files, machine.programs, machine.clock, machine.random});
+      platform_.emplace(Platform{machine.console, files, machine.programs, machine.clock, machine.random,
+                                machine.printer, machine.graphics});
       program_.emplace(*platform_, kind_);
       files.screen = &program_->screen;
     }

@@ -31,7 +31,7 @@ FakePlatform::~FakePlatform() {
 void FakePlatform::rebuildFiles() {
   files_ = std::make_unique<PosixFileSystem>(drives_, &faults);
   platform_.reset();
-  platform_.emplace(Platform{console, *files_, programs, clock, random});
+  platform_.emplace(Platform{console, *files_, programs, clock, random, printer, graphics});
 }
 
 std::string FakePlatform::mapDrive(char letter, std::string_view relative) {

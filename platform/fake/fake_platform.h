@@ -1,6 +1,7 @@
 // The whole machine for tests: scripted keys and a recorded screen, the real file layer rooted
 // in a fresh temporary folder (the program directory and drive C:) with a fault plan, a set
-// date, scripted random numbers and recorded program starts.
+// date, scripted random numbers, recorded program starts, a recording printer and a graphics
+// display that keeps the picture last shown.
 #pragma once
 
 #include <memory>
@@ -9,7 +10,9 @@
 #include <string_view>
 
 #include "platform/fake/fake_console.h"
+#include "platform/fake/fake_graphics_display.h"
 #include "platform/fake/fake_machine.h"
+#include "platform/fake/fake_printer.h"
 #include "platform/fault_plan.h"
 #include "platform/platform.h"
 #include "platform/posix_file_system.h"
@@ -30,6 +33,8 @@ class FakePlatform {
   FixedClock clock;
   ScriptedRandom random;
   RecordingProgramStarter programs{&faults};
+  FakePrinter printer;
+  FakeGraphicsDisplay graphics;
 
   // The program directory on the host.
   const std::string& directory() const { return directory_; }
