@@ -3,6 +3,7 @@
 // read right after a call. One object per run; routines take it by reference.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "common/screen_colours.h"
@@ -37,10 +38,15 @@ struct FieldState {
 };
 
 // Thrown to end the run: by quitToDos, after another program was started, and when the
-// terminal goes away. Caught only by runProgram.
+// terminal goes away. Caught only by runProgram (and, as HangUp, by runScreen first).
 struct ProgramEnd {
   RunResult result;
 };
+
+// The terminal went away (hang-up, termination signal) at a key wait. It unwinds the routine in
+// progress, which drops its change as Esc would, up to runScreen (common/hang_up.h), where the
+// screen's hang-up write runs.
+struct HangUp : ProgramEnd {};
 
 class Program {
  public:
@@ -60,6 +66,13 @@ class Program {
   bool yesNoAnswer = false;
   bool helpShown = false;
   FieldState field;
+
+  // What this screen's normal way out would write (the index, the settings, a changed history),
+  // set by the screen once it has something to save; run without prompts when the terminal goes
+  // away. Empty: nothing to write.
+  std::function<void(Program&)> hangUpWrite;
+  // TRUE while the hang-up write runs: a key wait then ends the program at once.
+  bool hangingUp = false;
 
   const char* name() const { return programName(kind); }
 };

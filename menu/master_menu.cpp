@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/dialogue.h"
+#include "common/hang_up.h"
 #include "common/help_viewer.h"
 #include "common/keyboard.h"
 #include "common/messages.h"
@@ -177,19 +178,7 @@ Redraw runCommand(Program& p, MenuState& menu, int command) {
   return Redraw::kKeyWait;
 }
 
-}  // namespace
-
-void drawMenu(Program& p, MenuState& menu) {
-  drawTop(p);
-  drawPathPart(p, menu);
-  drawRightItems(p);
-  drawDisketteNotice(p, menu);
-  printMenuPrompt(p);
-}
-
-void masterMenu(Program& p) {
-  startUp(p);
-  MenuState menu;
+void runMenuLoop(Program& p, MenuState& menu) {
   Redraw next = Redraw::kEverything;
   for (;;) {
     switch (next) {
@@ -212,6 +201,28 @@ void masterMenu(Program& p) {
     const int command = waitMenuKey(p, kDispatch);
     next = command ? runCommand(p, menu, command) : (wrongKey(p), Redraw::kKeyWait);
   }
+}
+
+}  // namespace
+
+void drawMenu(Program& p, MenuState& menu) {
+  drawTop(p);
+  drawPathPart(p, menu);
+  drawRightItems(p);
+  drawDisketteNotice(p, menu);
+  printMenuPrompt(p);
+}
+
+void masterMenu(Program& p) {
+  startUp(p);
+  MenuState menu;
+  // Leaving the menu (Q) writes the settings with nothing pending, keeping the path and colour
+  // schemes chosen in this run.
+  p.hangUpWrite = [](Program& q) {
+    q.settings.setHandOverLetter('@');
+    writeSettings(q);
+  };
+  runScreen(p, [&] { runMenuLoop(p, menu); });
 }
 
 RunResult runMasterMenu(Platform& platform) {

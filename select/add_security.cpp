@@ -101,7 +101,16 @@ Redraw addSecurity(Program& p, SelectScreen& s) {
   drawWorkingItem(p, s, s.currentColumn, false);
   clearRows(p, 19);
   placeNewLine(p, s);
-  if (askAllItems(p, s) == DialogueEnd::kCancelled) {
+  DialogueEnd answered = DialogueEnd::kCancelled;
+  try {
+    answered = askAllItems(p, s);
+  } catch (const HangUp&) {
+    // The terminal went away inside the dialogue: the add is dropped as Esc drops it, so the
+    // hang-up write saves the index without the new line.
+    removeNewLine(p, s);
+    throw;
+  }
+  if (answered == DialogueEnd::kCancelled) {
     removeNewLine(p, s);
     return Redraw::kLegend;
   }

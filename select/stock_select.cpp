@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "common/hang_up.h"
+#include "common/index_file.h"
 #include "common/keyboard.h"
 #include "common/messages.h"
 #include "select/browse.h"
@@ -72,11 +74,7 @@ KeyAction waitForAction(Program& p) {
   }
 }
 
-}  // namespace
-
-void stockSelect(Program& p) {
-  SelectScreen s;
-  startStockSelect(p, s);
+void runListLoop(Program& p, SelectScreen& s) {
   for (;;) {
     takeWorkingCopy(s);
     drawWorkingItem(p, s, s.currentColumn, true);
@@ -88,6 +86,19 @@ void stockSelect(Program& p) {
       redraw(p, s, runCommand(p, s, action.number));
     }
   }
+}
+
+}  // namespace
+
+void stockSelect(Program& p) {
+  SelectScreen s;
+  runScreen(p, [&] {
+    startStockSelect(p, s);
+    // From here on the index in memory is what leaving would save (the pending deletion's file
+    // stays on disk).
+    p.hangUpWrite = [&s](Program& q) { saveIndex(q, s.index); };
+    runListLoop(p, s);
+  });
 }
 
 RunResult runStockSelect(Platform& platform) {
