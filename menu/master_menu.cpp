@@ -7,7 +7,7 @@
 #include "common/help_viewer.h"
 #include "common/keyboard.h"
 #include "common/messages.h"
-#include "common/program_switch.h"
+#include "common/hand_over.h"
 #include "common/screen_output.h"
 #include "common/settings_file.h"
 #include "common/start_up.h"
@@ -126,11 +126,10 @@ void drawDisketteNotice(Program& p, const MenuState& menu) {
   p.screen.print("result in damage to the index file!");
 }
 
-[[noreturn]] void handOver(Program& p, char letter, const char* program) {
-  p.settings.setHandOverLetter(letter);
+// The menu clears its notice rows before it hands over.
+[[noreturn]] void startFromMenu(Program& p, char letter, const char* program) {
   clearRows(p, 21);
-  writeSettings(p);
-  startProgram(p, program);
+  handOver(p, letter, program);
 }
 
 Redraw runCommand(Program& p, MenuState& menu, int command) {
@@ -156,21 +155,21 @@ Redraw runCommand(Program& p, MenuState& menu, int command) {
         clearRows(p, 21);
         return Redraw::kFromPath;
       }
-      handOver(p, 'A', "QKADDEL2");
+      startFromMenu(p, 'A', "QKADDEL2");
     case kVideo:
       if (option != 'V' && option != 'M') break;
       chooseColourSchemes(p);
       applyTextScheme(p);
       return Redraw::kEverything;
     case kAddDelete:
-      handOver(p, 'A', "QKADDEL2");
+      startFromMenu(p, 'A', "QKADDEL2");
     case kWeekly:
-      handOver(p, 'W', "QKTRANS2");
+      startFromMenu(p, 'W', "QKTRANS2");
     case kDaily:
-      handOver(p, 'D', "QKTRANS2");
+      startFromMenu(p, 'D', "QKTRANS2");
     case kMarket:
       if (option != 'M') break;
-      handOver(p, 'M', "QKPORTA2");
+      startFromMenu(p, 'M', "QKPORTA2");
     default:
       break;
   }
