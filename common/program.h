@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "common/program_profile.h"
 #include "common/screen_colours.h"
 #include "common/settings_record.h"
 #include "platform/key.h"
@@ -14,10 +15,8 @@
 
 namespace qk {
 
-enum class ProgramKind { kMasterMenu, kStockSelect, kDataEntry, kPriceUpdate };
-
 // The program's name as the suite knows it: "QKMMENU2", "QKADDEL2", "QKENTRY2", "QKTRANS2".
-const char* programName(ProgramKind kind);
+inline const char* programName(ProgramKind kind) { return profileOf(kind).name; }
 
 // State of the input block and the numeric readers.
 struct FieldState {
@@ -50,10 +49,14 @@ struct HangUp : ProgramEnd {};
 
 class Program {
  public:
-  Program(Platform& platform, ProgramKind kind) : platform(platform), kind(kind) {}
+  Program(Platform& platform, const ProgramProfile& profile)
+      : platform(platform), profile(profile), kind(profile.kind) {}
+  Program(Platform& platform, ProgramKind kind) : Program(platform, profileOf(kind)) {}
 
   Platform& platform;
-  const ProgramKind kind;
+  // What sets this program apart in the shared routines.
+  const ProgramProfile& profile;
+  const ProgramKind kind;  // the profile's key
 
   TextScreen screen;
   // Scheme 0 until the settings record is read, so that its prompts are visible.
@@ -74,10 +77,11 @@ class Program {
   // TRUE while the hang-up write runs: a key wait then ends the program at once.
   bool hangingUp = false;
 
-  const char* name() const { return programName(kind); }
+  const char* name() const { return profile.name; }
 };
 
 // Runs a program's body on the platform until it ends, and reports how it ended.
+RunResult runProgram(Platform& platform, const ProgramProfile& profile, void (*body)(Program&));
 RunResult runProgram(Platform& platform, ProgramKind kind, void (*body)(Program&));
 
 }  // namespace qk

@@ -137,7 +137,7 @@ Redraw runCommand(Program& p, MenuState& menu, int command) {
   switch (command) {
     case kHelp:
       clearRows(p, 21);
-      showHelp(p, option == 'M' ? "QKBONUS2.HLP" : "QKMMENU2.HLP");
+      showHelp(p, option == 'M' ? "QKBONUS2.HLP" : p.profile.helpFile);
       return p.helpShown ? Redraw::kEverything : Redraw::kDisketteNotice;
     case kQuit:
       clearRows(p, 21);
