@@ -61,15 +61,10 @@ Redraw helpCommand(Program& p, SelectScreen& s) {
   return p.helpShown ? Redraw::kWholeScreen : Redraw::kLegend;
 }
 
-using Command = Redraw (*)(Program&, SelectScreen&);
-constexpr std::array<Command, kCommandCount> kCommands{
-    wipeCommand, reInsertCommand, addCommand, correctCommand, helpCommand,
-    quitProgram, exitToMenu,      drawGraph,  enterData};
-
 }  // namespace
 
-Redraw runCommand(Program& p, SelectScreen& s, int number) {
-  return kCommands[static_cast<std::size_t>(number - 1)](p, s);
-}
+constinit const std::array<Command, kCommandCount> kCommands{
+    wipeCommand, reInsertCommand, addCommand, correctCommand, helpCommand,
+    quitProgram, exitToMenu,      drawGraph,  enterData};
 
 }  // namespace qk::select
