@@ -32,6 +32,8 @@ std::string fatalLogLine(std::string_view screenLine, SourcePlace place, std::st
 }
 
 void reportFatalError(Program& p, int code, int location, SourcePlace place, std::string_view hostText) {
+  // The report's only way out writes nothing, and so does a hang-up while it waits.
+  p.hangUpWrite = nullptr;
   p.platform.console.beep();
   const std::string line = std::string("PROGRAM ") + p.name() +
                            ".54 ENDED ABNORMALLY DUE TO RUN TIME ERROR" +

@@ -8,6 +8,8 @@ namespace qk {
 void handOver(Program& p, char letter, std::string_view program) {
   p.settings.setHandOverLetter(letter);
   writeSettings(p);
+  // Everything is written: a hang-up at the program-disk prompt has nothing left to save.
+  p.hangUpWrite = nullptr;
   startProgram(p, program);
 }
 

@@ -18,7 +18,10 @@ void runScreen(Program& p, const std::function<void()>& body) {
     body();
   } catch (const HangUp& hangUp) {
     p.hangingUp = true;
-    if (p.hangUpWrite) p.hangUpWrite(p);
+    // Taken out of the program first: a routine inside the write may clear the hook.
+    const std::function<void(Program&)> write = std::move(p.hangUpWrite);
+    p.hangUpWrite = nullptr;
+    if (write) write(p);
     throw ProgramEnd{hangUp.result};
   }
 }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/dialogue.h"
+#include "common/fatal_report.h"
+#include "common/hand_over.h"
+#include "common/keyboard.h"
 #include "menu/master_menu.h"
 #include "tests/select_test_fixture.h"
 
@@ -106,6 +110,45 @@ TEST_P(SelectHangUpWriteFails, LeavesTheOldIndex) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, SelectHangUpWriteFails, ::testing::Values(61, 67, 70, 71));
+
+// The hook runs once, at the key wait where the terminal went away; a key wait inside it ends
+// the program at once. At the fatal report and after a hand-over wrote the settings there is
+// nothing left to write.
+TEST(RunScreen, RunsTheHangUpWriteOnlyWhereTheWayOutWouldWrite) {
+  struct Case {
+    const char* where;
+    void (*body)(Program&);
+    int writes;
+  };
+  const Case cases[] = {
+      {"menu key wait", [](Program& p) { waitKey(p); }, 1},
+      {"inside a field", [](Program& p) { nextKey(p); }, 1},
+      {"fatal report", [](Program& p) { reportFatalError(p, 25, 100); }, 0},
+      {"program-disk prompt after a hand-over", [](Program& p) { handOver(p, 'A', "QKNONE"); }, 0},
+  };
+  for (const Case& c : cases) {
+    testing::ProgramFixture f;
+    f.machine.writeFile("QKSETUP2.CTL", settingsBytes());
+    int writes = 0;
+    int waitsInWrite = -1;
+    EXPECT_FALSE(f.run([&](Program& p) {
+      p.hangUpWrite = [&](Program& q) {
+        ++writes;
+        const auto waits = f.machine.console.waits().size();
+        askYesNo(q);  // must not wait
+        waitsInWrite = static_cast<int>(f.machine.console.waits().size() - waits);
+      };
+      runScreen(p, [&] { c.body(p); });
+    })) << c.where;
+    EXPECT_EQ(writes, c.writes) << c.where;
+    if (c.writes) {
+      EXPECT_EQ(waitsInWrite, -1) << c.where << ": the prompt ended the program";
+    }
+    ASSERT_TRUE(f.end) << c.where;
+    EXPECT_EQ(f.end->exitCode, 1) << c.where;
+    EXPECT_FALSE(f.program().hangUpWrite) << c.where;
+  }
+}
 
 class MenuHangUp : public ::testing::Test {
  protected:
