@@ -55,9 +55,7 @@ void reportFatalError(Program& p, int code, int location, SourcePlace place, std
   // The message line is left alone while the report waits: whatever it shows stays.
   for (;;) {
     p.messageLineClear = true;
-    p.screen.locate(22, 79);
-    p.screen.setCursorVisible(true);
-    waitKey(p);
+    waitKeyAt(p, 22, 79);
     if (p.escPressed) break;
     wrongKey(p);
   }

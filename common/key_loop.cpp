@@ -22,9 +22,7 @@ KeyAction actionOf(const KeyTable& table, const Key& key) {
 
 KeyAction waitForAction(Program& p, const KeyTable& table) {
   for (;;) {
-    p.screen.locate(24, 45);
-    p.screen.setCursorVisible(true);
-    waitKey(p);
+    waitKeyAt(p, 24, 45);
     const KeyAction action = actionOf(table, p.lastKey);
     if (action.kind != KeyAction::Kind::kNone) return action;
     wrongKey(p);

@@ -17,6 +17,12 @@ void waitKey(Program& p) {
   nextKey(p);
 }
 
+void waitKeyAt(Program& p, int row, int column) {
+  p.screen.locate(row, column);
+  p.screen.setCursorVisible(true);
+  waitKey(p);
+}
+
 void nextKey(Program& p) {
   // A prompt met while the hang-up write runs must not wait: the terminal is gone.
   if (p.hangingUp) throw ProgramEnd{hangUpResult(p)};

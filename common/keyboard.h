@@ -12,5 +12,8 @@ namespace qk {
 void waitKey(Program& p);
 // Waits for a key, taking type-ahead first. Field entry uses this.
 void nextKey(Program& p);
+// The visible cursor at (row, column), then waitKey: the wait of every prompt that takes keys at
+// a fixed place.
+void waitKeyAt(Program& p, int row, int column);
 
 }  // namespace qk
