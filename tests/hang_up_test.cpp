@@ -57,22 +57,26 @@ TEST_F(SelectHangUp, SavesADeletionWithoutRemovingItsFile) {
   EXPECT_TRUE(f.machine.fileExists("DA.QKP"));
 }
 
-// A dialogue in progress is dropped as Esc drops it: the index is saved as it was before.
+// A dialogue in progress is dropped as Esc drops it: the index is saved as it was before the
+// command, with the correction made before it.
 struct DroppedCommand {
   const char* what;
   void (*keys)(FakeConsole&);
 };
+
+void PrintTo(const DroppedCommand& command, std::ostream* out) { *out << command.what; }
 
 class SelectHangUpInCommand : public SelectHangUp,
                               public ::testing::WithParamInterface<DroppedCommand> {};
 
 TEST_P(SelectHangUpInCommand, DropsTheCommandInProgress) {
   writeTwo();
+  keys().pressExtended(scan::kLeft).type("c").type("FIRST").enter();
   GetParam().keys(keys());
   run();
   expectHangUpEnd();
   EXPECT_EQ(headerOnDisk().entryCount, 2);
-  EXPECT_EQ(nameOnDisk(1), "ALPHA   ");
+  EXPECT_EQ(nameOnDisk(1), "FIRST   ");
   EXPECT_EQ(nameOnDisk(2), "BETA    ");
   EXPECT_EQ(entryBytesOnDisk(3), blankIndexRecord());
 }
@@ -89,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                          k.type("a").type("GAMMA").enter().type("n").type("G").enter();
                        }},
         DroppedCommand{"CorrectionTypedNotEntered",
-                       [](FakeConsole& k) { k.pressExtended(scan::kLeft).type("c").type("NEW NAME"); }}),
+                       [](FakeConsole& k) { k.type("c").type("NEW NAME"); }}),
     [](const ::testing::TestParamInfo<DroppedCommand>& info) { return std::string(info.param.what); });
 
 // The save at the hang-up fails: the old index stays, and the program ends at once without
