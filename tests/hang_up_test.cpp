@@ -183,14 +183,15 @@ TEST_F(MenuHangUp, WritesTheSettingsOfThisRun) {
   EXPECT_EQ(settings.graphicsScheme(), '2');
 }
 
-// Inside the colour options the choice is dropped as Esc drops it.
+// Inside the colour options the choice is dropped as Esc drops it; the one made before stays.
 TEST_F(MenuHangUp, DropsTheColourChoiceInProgress) {
-  f.machine.console.type("v").type("3").enter();
+  f.machine.console.type("v").type("3").enter().type("2").enter();
+  f.machine.console.type("v").type("5").enter();
   start();
   const SettingsRecord settings = settingsOnDisk();
   EXPECT_EQ(settings.handOverLetter(), '@');
-  EXPECT_EQ(settings.textScheme(), '0');
-  EXPECT_EQ(settings.graphicsScheme(), '1');
+  EXPECT_EQ(settings.textScheme(), '3');
+  EXPECT_EQ(settings.graphicsScheme(), '2');
 }
 
 }  // namespace
