@@ -15,18 +15,12 @@ wait_for "for None:"
 send n
 wait_for "Enter the symbol here:"
 send aa Enter
-wait_for "Enter the exchange (NYSE, AMEX, OTC, etc.):"
-send nyse Enter
-wait_for "Enter the annual earnings per share"
-send 2.5 Enter
-wait_for "Enter the annual dividend or interest per unit:"
-send 1.2 Enter
-wait_for "Enter the LOWEST estimate first:"
-send 40 Enter
-wait_for "Enter the HIGHEST estimate next:"
-send 60 Enter
-wait_for "Enter the stop (or other) limit price:"
-send 35.5 Enter
+# Enter alone leaves the remaining items blank.
+for prompt in "Enter the exchange" "Enter the annual earnings" "Enter the annual dividend" \
+              "Enter the LOWEST estimate" "Enter the HIGHEST estimate" "Enter the stop"; do
+  wait_for "$prompt"
+  send Enter
+done
 wait_for "   1/111 full"
 
 # The name correction is kept in memory until the next save.
