@@ -1,6 +1,5 @@
 #include "select/stock_select.h"
 
-#include <array>
 
 #include "common/hang_up.h"
 #include "common/index_file.h"
