@@ -65,18 +65,5 @@ void printMenuPrompt(Program& p) {
   printAt(p, 24, 1, "Press appropriate key for required function:");
 }
 
-int dispatchIndex(const Key& key, std::string_view dispatch) {
-  if (key.first == 0) return 0;
-  const auto position = dispatch.find(key.first);
-  if (position == std::string_view::npos) return 0;
-  return static_cast<int>(position + 2) / 2;  // 1-based position p gives (p + 1) / 2
-}
-
-int waitMenuKey(Program& p, std::string_view dispatch) {
-  p.screen.locate(24, 45);
-  p.screen.setCursorVisible(true);
-  waitKey(p);
-  return dispatchIndex(p.lastKey, dispatch);
-}
 
 }  // namespace qk

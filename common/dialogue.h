@@ -19,12 +19,8 @@ void askYesNo(Program& p);
 // clears from row 21, asks "Cancel data entry" at row 24, column 1.
 void askYesNoCancelDataEntry(Program& p);
 
-// The menu prompt: "Press appropriate key for required function:" at row 24, the cursor at
-// row 24, column 45, and a key wait. Returns the command number of the key in `dispatch` (pairs
-// of lower- and upper-case letters: position p gives (p + 1) / 2), or 0 when the key is not in
-// it (the caller gives wrongKey and waits again).
+// The menu prompt: "Press appropriate key for required function:" at row 24, column 1. The key
+// wait that follows it is the key loop's (common/key_loop.h).
 void printMenuPrompt(Program& p);
-int waitMenuKey(Program& p, std::string_view dispatch);
-int dispatchIndex(const Key& key, std::string_view dispatch);
 
 }  // namespace qk

@@ -36,16 +36,7 @@ void printProgramDisketteLine(Program& p) {
 }  // namespace
 
 std::string disketteInstruction(ProgramKind kind, std::string_view path) {
-  const char drive = driveOf(path);
-  if (kind == ProgramKind::kPriceUpdate) {
-    return std::string("Insert KARVELON DATA diskette in ") +
-           (drive ? std::string("drive ") + drive + " and close the door."
-                  : std::string("the system drive and close the door."));
-  }
-  const std::string ending =
-      kind == ProgramKind::kDataEntry ? " and close the door." : " and close the door or latch.";
-  if (drive) return std::string("Insert the correct DATA diskette in drive ") + drive + ending;
-  return "Insert the correct diskette in the system drive" + ending;
+  return profileOf(kind).disketteInstruction(driveOf(path));
 }
 
 void askForDiskette(Program& p) { askForDiskette(p, p.settings.dataPath()); }

@@ -9,7 +9,31 @@
 
 namespace qk {
 
-void reportFatalError(Program& p, int code, int location) {
+namespace {
+
+// The last two components of a compiler's file name ("/work/x/select/file_traps.cpp" gives
+// "select/file_traps.cpp"): enough to find the file in the source tree.
+std::string_view shortSourceName(std::string_view file) {
+  const auto last = file.rfind('/');
+  if (last == std::string_view::npos || last == 0) return file;
+  const auto before = file.rfind('/', last - 1);
+  return before == std::string_view::npos ? file : file.substr(before + 1);
+}
+
+}  // namespace
+
+std::string fatalLogLine(std::string_view screenLine, SourcePlace place, std::string_view hostText) {
+  std::string logLine(screenLine);
+  while (!logLine.empty() && logLine.back() == ' ') logLine.pop_back();
+  if (!place.file.empty())
+    logLine += " [" + std::string(shortSourceName(place.file)) + ":" + std::to_string(place.line) + "]";
+  if (!hostText.empty()) logLine += " " + std::string(hostText);
+  return logLine;
+}
+
+void reportFatalError(Program& p, int code, int location, SourcePlace place, std::string_view hostText) {
+  // The report's only way out writes nothing, and so does a hang-up while it waits.
+  p.hangUpWrite = nullptr;
   p.platform.console.beep();
   const std::string line = std::string("PROGRAM ") + p.name() +
                            ".54 ENDED ABNORMALLY DUE TO RUN TIME ERROR" +
@@ -24,17 +48,14 @@ void reportFatalError(Program& p, int code, int location) {
   p.screen.print("TO GO BACK TO DOS.  NOTIFY THE AUTHOR.  ");
   p.screen.print(std::string(159, ' '));
 
-  std::string logLine = line;
-  while (!logLine.empty() && logLine.back() == ' ') logLine.pop_back();
+  const std::string logLine = fatalLogLine(line, place, hostText);
   // The log is a courtesy: a failure to append it must not hide the report.
   (void)p.platform.files.appendText("QKERRORS.LOG", logLine + "\r\n");
 
   // The message line is left alone while the report waits: whatever it shows stays.
   for (;;) {
     p.messageLineClear = true;
-    p.screen.locate(22, 79);
-    p.screen.setCursorVisible(true);
-    waitKey(p);
+    waitKeyAt(p, 22, 79);
     if (p.escPressed) break;
     wrongKey(p);
   }
@@ -47,8 +68,8 @@ void reportFatalError(Program& p, int code, int location) {
   }
 }
 
-void reportFatalError(Program& p, const Status& status, int line) {
-  reportFatalError(p, status.code(), line);
+void reportFatalError(Program& p, const Status& status, int line, const char* file) {
+  reportFatalError(p, status.code(), line, SourcePlace{file, line}, status.context());
 }
 
 }  // namespace qk

@@ -9,11 +9,6 @@
 
 namespace qk {
 
-const char* blockLimitMessage(ProgramKind kind) {
-  return kind == ProgramKind::kMasterMenu ? "Can't move out of the input block"
-                                          : "Can't move out of the input block.";
-}
-
 void editField(Program& p) {
   FieldState& f = p.field;
   f.blockRow = p.screen.cursorRow();
@@ -60,7 +55,7 @@ void continueEdit(Program& p) {
         ++f.typingPosition;
         break;
       case FieldAction::kBlockLimit:
-        showError(p, blockLimitMessage(p.kind));
+        showError(p, p.profile.blockLimitMessage);
         break;
       case FieldAction::kFirstBlank:
         showError(p, "First character cannot be a space.");

@@ -13,7 +13,4 @@ void editField(Program& p);
 // caller rejected the text and showed its message.
 void continueEdit(Program& p);
 
-// The block-limit message: without the full stop in the master menu, with it elsewhere.
-const char* blockLimitMessage(ProgramKind kind);
-
 }  // namespace qk

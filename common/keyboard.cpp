@@ -2,17 +2,33 @@
 
 namespace qk {
 
+namespace {
+
+RunResult hangUpResult(const Program& p) {
+  return RunResult{1, std::string(p.name()) + ": ended by a hang-up or a termination signal"};
+}
+
+}  // namespace
+
 void waitKey(Program& p) {
+  if (p.hangingUp) throw ProgramEnd{hangUpResult(p)};
   while (p.platform.console.pollKey()) {
   }
   nextKey(p);
 }
 
+void waitKeyAt(Program& p, int row, int column) {
+  p.screen.locate(row, column);
+  p.screen.setCursorVisible(true);
+  waitKey(p);
+}
+
 void nextKey(Program& p) {
+  // A prompt met while the hang-up write runs must not wait: the terminal is gone.
+  if (p.hangingUp) throw ProgramEnd{hangUpResult(p)};
   p.lastKey = Key{};
   const KeyEvent event = p.platform.console.readKey(p.screen);
-  if (event.terminate())
-    throw ProgramEnd{RunResult{1, std::string(p.name()) + ": ended by a hang-up or a termination signal"}};
+  if (event.terminate()) throw HangUp{{hangUpResult(p)}};
   p.lastKey = event.key;
   p.escPressed = p.lastKey.first == keycode::kEsc;
   p.screen.setCursorVisible(false);

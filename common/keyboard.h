@@ -1,6 +1,7 @@
 // The two key waits. Both fill `lastKey`, set `escPressed`, turn the cursor off and blank the
 // message line (columns 1-40 of row 25) when a message is on it, so a message stays until the
-// user's next key. When the terminal goes away they end the program.
+// user's next key. When the terminal goes away they throw HangUp; while the hang-up write runs
+// they end the program at once without waiting.
 #pragma once
 
 #include "common/program.h"
@@ -11,5 +12,8 @@ namespace qk {
 void waitKey(Program& p);
 // Waits for a key, taking type-ahead first. Field entry uses this.
 void nextKey(Program& p);
+// The visible cursor at (row, column), then waitKey: the wait of every prompt that takes keys at
+// a fixed place.
+void waitKeyAt(Program& p, int row, int column);
 
 }  // namespace qk

@@ -71,12 +71,11 @@ void continueReadNumber(Program& p) {
 
 void readFractionNumber(Program& p) {
   FieldState& f = p.field;
-  const bool dataEntry = p.kind == ProgramKind::kDataEntry;
   f.fieldLength = 9;
-  f.filter = dataEntry ? FieldState::Filter::kFractionKeys : FieldState::Filter::kAnyKey;
+  f.filter = p.profile.fractionKeysOnly ? FieldState::Filter::kFractionKeys : FieldState::Filter::kAnyKey;
   editField(p);
   for (;;) {
-    if (f.typedCount < 0 && dataEntry) return;
+    if (f.typedCount < 0 && p.profile.fractionEscKeepsValue) return;
     f.numberValue = 0;
     if (f.typedCount <= 0) return;
     float value = 0;

@@ -13,9 +13,10 @@ void readNumber(Program& p);
 // goes on in the same block, and the new text is checked as readNumber checks it.
 void continueReadNumber(Program& p);
 
-// Width 9, decimals and fractions ("12 3/8"). Enter alone gives numberValue 0. On Esc the price
-// update program sets numberValue to 0 and the data entry program leaves it unchanged. The data
-// entry program's block takes only digits, ".", "/" and the blank.
+// Width 9, decimals and fractions ("12 3/8"). Enter alone gives numberValue 0. On Esc
+// numberValue becomes 0 unless the program's profile keeps it (the data entry program); a
+// profile with fractionKeysOnly (the data entry program) makes the block take only digits, ".",
+// "/" and the blank.
 void readFractionNumber(Program& p);
 
 }  // namespace qk

@@ -2,18 +2,12 @@
 
 namespace qk {
 
-const char* programName(ProgramKind kind) {
-  switch (kind) {
-    case ProgramKind::kMasterMenu: return "QKMMENU2";
-    case ProgramKind::kStockSelect: return "QKADDEL2";
-    case ProgramKind::kDataEntry: return "QKENTRY2";
-    case ProgramKind::kPriceUpdate: return "QKTRANS2";
-  }
-  return "QKMMENU2";
+RunResult runProgram(Platform& platform, ProgramKind kind, void (*body)(Program&)) {
+  return runProgram(platform, profileOf(kind), body);
 }
 
-RunResult runProgram(Platform& platform, ProgramKind kind, void (*body)(Program&)) {
-  Program program(platform, kind);
+RunResult runProgram(Platform& platform, const ProgramProfile& profile, void (*body)(Program&)) {
+  Program program(platform, profile);
   try {
     body(program);
   } catch (const ProgramEnd& end) {

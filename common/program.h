@@ -3,8 +3,10 @@
 // read right after a call. One object per run; routines take it by reference.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "common/program_profile.h"
 #include "common/screen_colours.h"
 #include "common/settings_record.h"
 #include "platform/key.h"
@@ -13,10 +15,8 @@
 
 namespace qk {
 
-enum class ProgramKind { kMasterMenu, kStockSelect, kDataEntry, kPriceUpdate };
-
 // The program's name as the suite knows it: "QKMMENU2", "QKADDEL2", "QKENTRY2", "QKTRANS2".
-const char* programName(ProgramKind kind);
+inline const char* programName(ProgramKind kind) { return profileOf(kind).name; }
 
 // State of the input block and the numeric readers.
 struct FieldState {
@@ -37,17 +37,26 @@ struct FieldState {
 };
 
 // Thrown to end the run: by quitToDos, after another program was started, and when the
-// terminal goes away. Caught only by runProgram.
+// terminal goes away. Caught only by runProgram (and, as HangUp, by runScreen first).
 struct ProgramEnd {
   RunResult result;
 };
 
+// The terminal went away (hang-up, termination signal) at a key wait. It unwinds the routine in
+// progress, which drops its change as Esc would, up to runScreen (common/hang_up.h), where the
+// screen's hang-up write runs.
+struct HangUp : ProgramEnd {};
+
 class Program {
  public:
-  Program(Platform& platform, ProgramKind kind) : platform(platform), kind(kind) {}
+  Program(Platform& platform, const ProgramProfile& profile)
+      : platform(platform), profile(profile), kind(profile.kind) {}
+  Program(Platform& platform, ProgramKind kind) : Program(platform, profileOf(kind)) {}
 
   Platform& platform;
-  const ProgramKind kind;
+  // What sets this program apart in the shared routines.
+  const ProgramProfile& profile;
+  const ProgramKind kind;  // the profile's key
 
   TextScreen screen;
   // Scheme 0 until the settings record is read, so that its prompts are visible.
@@ -61,10 +70,18 @@ class Program {
   bool helpShown = false;
   FieldState field;
 
-  const char* name() const { return programName(kind); }
+  // What this screen's normal way out would write (the index, the settings, a changed history),
+  // set by the screen once it has something to save; run without prompts when the terminal goes
+  // away. Empty: nothing to write.
+  std::function<void(Program&)> hangUpWrite;
+  // TRUE while the hang-up write runs: a key wait then ends the program at once.
+  bool hangingUp = false;
+
+  const char* name() const { return profile.name; }
 };
 
 // Runs a program's body on the platform until it ends, and reports how it ended.
+RunResult runProgram(Platform& platform, const ProgramProfile& profile, void (*body)(Program&));
 RunResult runProgram(Platform& platform, ProgramKind kind, void (*body)(Program&));
 
 }  // namespace qk

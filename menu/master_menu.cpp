@@ -1,12 +1,15 @@
 #include "menu/master_menu.h"
 
+#include <array>
 #include <string>
 
 #include "common/dialogue.h"
+#include "common/hang_up.h"
 #include "common/help_viewer.h"
+#include "common/key_loop.h"
 #include "common/keyboard.h"
 #include "common/messages.h"
-#include "common/program_switch.h"
+#include "common/hand_over.h"
 #include "common/screen_output.h"
 #include "common/settings_file.h"
 #include "common/start_up.h"
@@ -20,8 +23,6 @@ namespace {
 // Where the menu goes on after a command: the drawing steps, from the most to the least.
 enum class Redraw { kEverything, kFromPath, kDisketteNotice, kPrompt, kKeyWait };
 
-constexpr char kDispatch[] = "hHqQsSvVaAwWdDmM";
-enum Command { kHelp = 1, kQuit, kSpecifyPath, kVideo, kAddDelete, kWeekly, kDaily, kMarket };
 
 void printLetterLine(Program& p, int row, int column, const char* letter,
                      std::initializer_list<const char*> text) {
@@ -125,57 +126,96 @@ void drawDisketteNotice(Program& p, const MenuState& menu) {
   p.screen.print("result in damage to the index file!");
 }
 
-[[noreturn]] void handOver(Program& p, char letter, const char* program) {
-  p.settings.setHandOverLetter(letter);
+// The menu clears its notice rows before it hands over.
+[[noreturn]] void startFromMenu(Program& p, char letter, const char* program) {
   clearRows(p, 21);
-  writeSettings(p);
-  startProgram(p, program);
+  handOver(p, letter, program);
 }
 
-Redraw runCommand(Program& p, MenuState& menu, int command) {
-  const char option = p.settings.optionLetter();
-  switch (command) {
-    case kHelp:
-      clearRows(p, 21);
-      showHelp(p, option == 'M' ? "QKBONUS2.HLP" : "QKMMENU2.HLP");
-      return p.helpShown ? Redraw::kEverything : Redraw::kDisketteNotice;
-    case kQuit:
-      clearRows(p, 21);
-      p.settings.setHandOverLetter('@');
-      writeSettings(p);
-      quitToDos(p);
-    case kSpecifyPath:
-      clearRows(p, 21);
-      askDataPath(p, menu);
-      if (p.escPressed) {
-        clearRows(p, 21);
-        return Redraw::kPrompt;
-      }
-      if (menu.entryCount > 0) {
-        clearRows(p, 21);
-        return Redraw::kFromPath;
-      }
-      handOver(p, 'A', "QKADDEL2");
-    case kVideo:
-      if (option != 'V' && option != 'M') break;
-      chooseColourSchemes(p);
-      applyTextScheme(p);
-      return Redraw::kEverything;
-    case kAddDelete:
-      handOver(p, 'A', "QKADDEL2");
-    case kWeekly:
-      handOver(p, 'W', "QKTRANS2");
-    case kDaily:
-      handOver(p, 'D', "QKTRANS2");
-    case kMarket:
-      if (option != 'M') break;
-      handOver(p, 'M', "QKPORTA2");
-    default:
-      break;
-  }
+// Q, and the hang-up: the settings with nothing pending, with the path and colour schemes
+// chosen in this run.
+void saveSettingsForDos(Program& p) {
+  p.settings.setHandOverLetter('@');
+  writeSettings(p);
+}
+
+Redraw refuseKey(Program& p) {
   wrongKey(p);
   return Redraw::kKeyWait;
 }
+
+Redraw helpCommand(Program& p, MenuState&) {
+  clearRows(p, 21);
+  showHelp(p, p.settings.optionLetter() == 'M' ? "QKBONUS2.HLP" : p.profile.helpFile);
+  return p.helpShown ? Redraw::kEverything : Redraw::kDisketteNotice;
+}
+
+Redraw quitCommand(Program& p, MenuState&) {
+  clearRows(p, 21);
+  saveSettingsForDos(p);
+  quitToDos(p);
+}
+
+Redraw addDeleteCommand(Program& p, MenuState&) { startFromMenu(p, 'A', "QKADDEL2"); }
+
+Redraw specifyPathCommand(Program& p, MenuState& menu) {
+  clearRows(p, 21);
+  askDataPath(p, menu);
+  if (p.escPressed) {
+    clearRows(p, 21);
+    return Redraw::kPrompt;
+  }
+  if (menu.entryCount > 0) {
+    clearRows(p, 21);
+    return Redraw::kFromPath;
+  }
+  // No index, or an empty one, on the new path: straight on to adding securities.
+  return addDeleteCommand(p, menu);
+}
+
+Redraw videoCommand(Program& p, MenuState&) {
+  const char option = p.settings.optionLetter();
+  if (option != 'V' && option != 'M') return refuseKey(p);
+  chooseColourSchemes(p);
+  applyTextScheme(p);
+  return Redraw::kEverything;
+}
+
+Redraw weeklyCommand(Program& p, MenuState&) { startFromMenu(p, 'W', "QKTRANS2"); }
+Redraw dailyCommand(Program& p, MenuState&) { startFromMenu(p, 'D', "QKTRANS2"); }
+
+Redraw marketCommand(Program& p, MenuState&) {
+  if (p.settings.optionLetter() != 'M') return refuseKey(p);
+  startFromMenu(p, 'M', "QKPORTA2");
+}
+
+void redraw(Program& p, MenuState& menu, Redraw next) {
+  switch (next) {
+    case Redraw::kEverything:
+      drawTop(p);
+      [[fallthrough]];
+    case Redraw::kFromPath:
+      drawPathPart(p, menu);
+      drawRightItems(p);
+      [[fallthrough]];
+    case Redraw::kDisketteNotice:
+      drawDisketteNotice(p, menu);
+      [[fallthrough]];
+    case Redraw::kPrompt:
+      printMenuPrompt(p);
+      [[fallthrough]];
+    case Redraw::kKeyWait:
+      break;
+  }
+}
+
+using Command = Redraw (*)(Program&, MenuState&);
+// In the order of the dispatch string: H Q S V A W D M.
+constexpr std::array<Command, 8> kCommands{helpCommand,  quitCommand,      specifyPathCommand,
+                                           videoCommand, addDeleteCommand, weeklyCommand,
+                                           dailyCommand, marketCommand};
+constexpr KeyLoopScreen<MenuState, Redraw> kScreen{{"", "hHqQsSvVaAwWdDmM"}, kCommands, nullptr,
+                                                   redraw};
 
 }  // namespace
 
@@ -190,32 +230,12 @@ void drawMenu(Program& p, MenuState& menu) {
 void masterMenu(Program& p) {
   startUp(p);
   MenuState menu;
-  Redraw next = Redraw::kEverything;
-  for (;;) {
-    switch (next) {
-      case Redraw::kEverything:
-        drawTop(p);
-        [[fallthrough]];
-      case Redraw::kFromPath:
-        drawPathPart(p, menu);
-        drawRightItems(p);
-        [[fallthrough]];
-      case Redraw::kDisketteNotice:
-        drawDisketteNotice(p, menu);
-        [[fallthrough]];
-      case Redraw::kPrompt:
-        printMenuPrompt(p);
-        [[fallthrough]];
-      case Redraw::kKeyWait:
-        break;
-    }
-    const int command = waitMenuKey(p, kDispatch);
-    next = command ? runCommand(p, menu, command) : (wrongKey(p), Redraw::kKeyWait);
-  }
+  p.hangUpWrite = saveSettingsForDos;
+  runScreen(p, [&] { runKeyLoop(p, menu, kScreen, Redraw::kEverything); });
 }
 
 RunResult runMasterMenu(Platform& platform) {
-  return runProgram(platform, ProgramKind::kMasterMenu, masterMenu);
+  return runProgram(platform, profileOf(ProgramKind::kMasterMenu), masterMenu);
 }
 
 }  // namespace qk::menu

@@ -25,16 +25,14 @@ constexpr char kHistoryMark = '+';
 void placeNewLine(Program& p, SelectScreen& s) {
   s.entry(s.entryCount() + 1) = blankIndexRecord();
   if (s.entryCount() <= 0) {
-    s.topEntry() = s.selectedEntry() = s.lastShown = 1;
+    s.topEntry() = s.selectedEntry() = 1;
     s.entryCount() = 1;
   } else if (s.selectedEntry() == s.entryCount() + 1) {
-    ++s.lastShown;
     ++s.entryCount();
   } else {
     openGapAt(s, s.selectedEntry());
     ++s.entryCount();
     scrollListDown(p, selectedRow(s));
-    s.lastShown = lastEntryShown(s);
   }
   s.workingCopy = blankIndexRecord();
 }
@@ -47,16 +45,14 @@ void removeNewLine(Program& p, SelectScreen& s) {
     printAt(p, selectedRow(s), 1, std::string(80, ' '));
     s.entry(s.entryCount()) = blankIndexRecord();
     --s.entryCount();
-    s.lastShown = s.entryCount();
     return;
   }
   closeGapAt(s, s.selectedEntry());
   scrollListUp(p, selectedRow(s));
+  const int lastBefore = s.lastShown();
   --s.entryCount();
-  if (s.entryCount() < s.lastShown)
-    s.lastShown = s.entryCount();
-  else
-    drawLine(p, s.entry(s.lastShown), s.lastShown - s.topEntry() + kFirstListRow);
+  // The line that moved up into the window's last row.
+  if (s.lastShown() == lastBefore) drawLine(p, s.entry(lastBefore), kLastListRow);
 }
 
 void setHistoryMark(SelectScreen& s, bool on) {
@@ -101,7 +97,16 @@ Redraw addSecurity(Program& p, SelectScreen& s) {
   drawWorkingItem(p, s, s.currentColumn, false);
   clearRows(p, 19);
   placeNewLine(p, s);
-  if (askAllItems(p, s) == DialogueEnd::kCancelled) {
+  DialogueEnd answered = DialogueEnd::kCancelled;
+  try {
+    answered = askAllItems(p, s);
+  } catch (const HangUp&) {
+    // The terminal went away inside the dialogue: the add is dropped as Esc drops it, so the
+    // hang-up write saves the index without the new line.
+    removeNewLine(p, s);
+    throw;
+  }
+  if (answered == DialogueEnd::kCancelled) {
     removeNewLine(p, s);
     return Redraw::kLegend;
   }

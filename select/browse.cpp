@@ -28,7 +28,6 @@ void scrollBackOneLine(Program& p, SelectScreen& s) {
   scrollListDown(p, kFirstListRow);
   --s.topEntry();
   --s.selectedEntry();
-  if (s.entryCount() > s.selectedEntry()) --s.lastShown;
   drawLine(p, s.entry(s.topEntry()), kFirstListRow);
 }
 
@@ -36,7 +35,7 @@ void moveUp(Program& p, SelectScreen& s) {
   const int n = s.entryCount();
   const int t = s.topEntry();
   const int selected = s.selectedEntry();
-  if (t < selected && selected <= s.lastShown) {
+  if (t < selected && selected <= s.lastShown()) {
     --s.selectedEntry();
   } else if (selected == t && t > 1) {
     scrollBackOneLine(p, s);
@@ -53,13 +52,12 @@ void moveUp(Program& p, SelectScreen& s) {
 void moveDown(Program& p, SelectScreen& s) {
   const int n = s.entryCount();
   const int selected = s.selectedEntry();
-  if (s.topEntry() <= selected && selected < s.lastShown) {
+  if (s.topEntry() <= selected && selected < s.lastShown()) {
     ++s.selectedEntry();
-  } else if (selected == s.lastShown && selected <= n) {
+  } else if (selected == s.lastShown() && selected <= n) {
     ++s.selectedEntry();
     if (n <= kIndexListRows - 1) return;
     ++s.topEntry();
-    if (n > s.lastShown) ++s.lastShown;
     scrollListUp(p, kFirstListRow);
     if (s.selectedEntry() <= n) drawLine(p, s.entry(s.selectedEntry()), selectedRow(s));
   } else {
@@ -88,7 +86,7 @@ void pageUp(Program& p, SelectScreen& s) {
 // With the last security on screen, PgDn and End go to it (or say the block is there already).
 bool stayOnLastPage(Program& p, SelectScreen& s) {
   const int n = s.entryCount();
-  if (s.lastShown != n) return false;
+  if (s.lastShown() != n) return false;
   if (s.selectedEntry() < n)
     s.selectedEntry() = n;
   else
@@ -101,7 +99,7 @@ void pageDown(Program& p, SelectScreen& s) {
   if (stayOnLastPage(p, s)) return;
   s.topEntry() = std::min(s.topEntry() + kPageStep, n - (kIndexListRows - 1));
   drawList(p, s);
-  s.selectedEntry() = s.lastShown;
+  s.selectedEntry() = s.lastShown();
 }
 
 void home(Program& p, SelectScreen& s) {
@@ -116,7 +114,7 @@ void end(Program& p, SelectScreen& s) {
   if (stayOnLastPage(p, s)) return;
   s.topEntry() = n - (kIndexListRows - 1);
   drawList(p, s);
-  s.selectedEntry() = s.lastShown;
+  s.selectedEntry() = s.lastShown();
 }
 
 using BrowseOperation = void (*)(Program&, SelectScreen&);

@@ -57,19 +57,14 @@ Redraw correctCommand(Program& p, SelectScreen& s) {
 Redraw helpCommand(Program& p, SelectScreen& s) {
   drawWorkingItem(p, s, s.currentColumn, false);
   clearRows(p, 19);
-  showHelp(p, "QKADDEL2.HLP");
+  showHelp(p, p.profile.helpFile);
   return p.helpShown ? Redraw::kWholeScreen : Redraw::kLegend;
 }
 
-using Command = Redraw (*)(Program&, SelectScreen&);
-constexpr std::array<Command, kCommandCount> kCommands{
-    wipeCommand, reInsertCommand, addCommand, correctCommand, helpCommand,
-    quitProgram, exitToMenu,      drawGraph,  enterData};
-
 }  // namespace
 
-Redraw runCommand(Program& p, SelectScreen& s, int number) {
-  return kCommands[static_cast<std::size_t>(number - 1)](p, s);
-}
+constinit const std::array<Command, kCommandCount> kCommands{
+    wipeCommand, reInsertCommand, addCommand, correctCommand, helpCommand,
+    quitProgram, exitToMenu,      drawGraph,  enterData};
 
 }  // namespace qk::select

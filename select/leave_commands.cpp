@@ -3,8 +3,6 @@
 #include "common/dialogue.h"
 #include "common/index_file.h"
 #include "common/messages.h"
-#include "common/program_switch.h"
-#include "common/settings_file.h"
 #include "common/start_up.h"
 #include "select/list_view.h"
 #include "select/pending_deletion.h"
@@ -41,13 +39,6 @@ Redraw startDataEntry(Program& p, SelectScreen& s, char letter) {
 }
 
 }  // namespace
-
-void handOver(Program& p, char letter, std::int16_t stamp, const char* program) {
-  p.settings.setHandOverLetter(letter);
-  p.settings.setIndexStamp(stamp);
-  writeSettings(p);
-  startProgram(p, program);
-}
 
 Redraw enterData(Program& p, SelectScreen& s) {
   drawWorkingItem(p, s, s.currentColumn, false);

@@ -4,13 +4,11 @@
 // security; Esc at a disk prompt there keeps the user on the screen.
 #pragma once
 
+#include "common/hand_over.h"
 #include "common/program.h"
 #include "select/select_screen.h"
 
 namespace qk::select {
-
-// Writes the hand-over letter and stamp into the settings record and starts `program`.
-[[noreturn]] void handOver(Program& p, char letter, std::int16_t stamp, const char* program);
 
 // Returns only when the user stayed on the screen.
 Redraw enterData(Program& p, SelectScreen& s);    // E

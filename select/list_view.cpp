@@ -118,13 +118,10 @@ void drawWorkingItem(Program& p, const SelectScreen& s, int item, bool highlight
   drawItem(p, s.workingCopy, selectedRow(s), item, highlighted);
 }
 
-void drawList(Program& p, SelectScreen& s) {
+void drawList(Program& p, const SelectScreen& s) {
   if (s.entryCount() <= 0) return;
-  int entry = s.topEntry();
-  for (int row = kFirstListRow; row <= kLastListRow && entry <= s.entryCount(); ++row, ++entry) {
-    drawLine(p, s.entry(entry), row);
-    s.lastShown = entry;
-  }
+  for (int entry = s.topEntry(); entry <= s.lastShown(); ++entry)
+    drawLine(p, s.entry(entry), entry - s.topEntry() + kFirstListRow);
 }
 
 void drawSeparator(Program& p) {

@@ -24,9 +24,9 @@ void drawLine(Program& p, const IndexRecordBytes& record, int row);
 // One item of the working copy at the row of S.
 void drawWorkingItem(Program& p, const SelectScreen& s, int item, bool highlighted);
 
-// Prints entries T, T + 1, ... on rows 4, 5, ... until entry N or row 17, and sets L to the
-// last entry printed. Prints nothing while the index is empty.
-void drawList(Program& p, SelectScreen& s);
+// Prints entries T, T + 1, ... on rows 4, 5, ... until entry N or row 17 (L, the last entry
+// shown). Prints nothing while the index is empty.
+void drawList(Program& p, const SelectScreen& s);
 
 // Row 18: 80 dashes in the highlight colour.
 void drawSeparator(Program& p);

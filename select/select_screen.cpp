@@ -9,9 +9,8 @@ int selectedRow(const SelectScreen& s) {
   return s.selectedEntry() - s.topEntry() + kFirstListRow;
 }
 
-int lastEntryShown(const SelectScreen& s) {
-  return std::min(s.entryCount(), s.topEntry() + kIndexListRows - 1);
-}
+// At most 14 lines from T, and at most N.
+int SelectScreen::lastShown() const { return std::min(entryCount(), topEntry() + kIndexListRows - 1); }
 
 void openGapAt(SelectScreen& s, int at) {
   for (int i = s.entryCount(); i >= at; --i) s.entry(i + 1) = s.entry(i);

@@ -1,6 +1,7 @@
 // The state of the stock select screen for one program run: the index table with N, T and S,
-// the restore buffer, the working copy of the line under the selector block, the last entry
-// shown and the current column. The routines of the screen share it by reference.
+// the restore buffer, the working copy of the line under the selector block and the current
+// column; the last entry shown follows from N and T. The routines of the screen share it by
+// reference.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +46,6 @@ struct SelectScreen {
   IndexRecordBytes restoreBuffer{};
   // The record of the line under the selector block; the blank record on the append line.
   IndexRecordBytes workingCopy = blankIndexRecord();
-  int lastShown = 1;  // L: the entry on the last filled line of the list
   int currentColumn = column::kSymbol;
   Today today;
 
@@ -59,12 +59,12 @@ struct SelectScreen {
   int selectedEntry() const { return index.selectedEntry; }
   IndexRecordBytes& entry(int i) { return index.entries[static_cast<std::size_t>(i)]; }
   const IndexRecordBytes& entry(int i) const { return index.entries[static_cast<std::size_t>(i)]; }
+  // L: the entry on the last filled line of the list window.
+  int lastShown() const;
 };
 
 // The screen row of the selected entry: 4 while the index is empty.
 int selectedRow(const SelectScreen& s);
-// The entry on the last filled line when the list starts at T: at most 14 lines, at most N.
-int lastEntryShown(const SelectScreen& s);
 
 // Moves entries S..N one place up (from N down to S), so that element S is free; element S
 // then holds the blank record. N is not changed.

@@ -111,7 +111,7 @@ void startStockSelect(Program& p, SelectScreen& s) {
   warnOfDisketteDrive(p);
   s.currentColumn = column::kSymbol;
   if (s.entryCount() <= 0) {
-    s.topEntry() = s.selectedEntry() = s.lastShown = 1;
+    s.topEntry() = s.selectedEntry() = 1;
     s.workingCopy = blankIndexRecord();
     addSecurity(p, s);
   }

@@ -35,19 +35,18 @@ void closeGapFromAbove(Program& p, SelectScreen& s, int deletedRow) {
   --s.selectedEntry();
   --s.entryCount();
   scrollTopDown(p, deletedRow);
-  --s.lastShown;
   drawLine(p, s.entry(s.topEntry()), kFirstListRow);
 }
 
 // The lines below the deleted one close the gap. Returns false when the index is now empty.
 bool closeGapFromBelow(Program& p, SelectScreen& s, int deletedRow) {
   scrollListUp(p, deletedRow);
+  const int lastBefore = s.lastShown();
   --s.entryCount();
-  if (s.entryCount() >= s.lastShown) {
-    drawLine(p, s.entry(s.lastShown), kLastListRow);
+  if (s.lastShown() == lastBefore) {
+    drawLine(p, s.entry(lastBefore), kLastListRow);
     return true;
   }
-  s.lastShown = s.entryCount();
   if (s.selectedEntry() > s.entryCount()) s.selectedEntry() = s.entryCount();
   return s.entryCount() > 0;
 }
@@ -67,12 +66,12 @@ Redraw wipeOut(Program& p, SelectScreen& s) {
   s.index.changed = true;
   if (selected < s.entryCount()) closeGapAt(s, selected);
 
-  const bool fromAbove = s.topEntry() > 1 && (s.entryCount() <= s.lastShown ||
-                                               selected - s.topEntry() <= s.lastShown - selected);
+  const bool fromAbove = s.topEntry() > 1 && (s.entryCount() <= s.lastShown() ||
+                                               selected - s.topEntry() <= s.lastShown() - selected);
   if (fromAbove) {
     closeGapFromAbove(p, s, deletedRow);
   } else if (!closeGapFromBelow(p, s, deletedRow)) {
-    s.topEntry() = s.selectedEntry() = s.lastShown = 1;
+    s.topEntry() = s.selectedEntry() = 1;
     s.workingCopy = blankIndexRecord();
     return addSecurity(p, s);
   }
@@ -87,13 +86,11 @@ Redraw reInsert(Program& p, SelectScreen& s) {
   s.index.changed = true;
   if (s.selectedEntry() == s.entryCount() + 1) {
     ++s.entryCount();
-    s.lastShown = s.entryCount();
     drawLine(p, s.workingCopy, selectedRow(s));
   } else {
     openGapAt(s, s.selectedEntry());
     s.entry(s.selectedEntry()) = s.workingCopy;
     ++s.entryCount();
-    s.lastShown = lastEntryShown(s);
     scrollListDown(p, selectedRow(s));
     drawLine(p, s.workingCopy, selectedRow(s));
   }

@@ -132,17 +132,5 @@ TEST(Dialogue, WaitEnterOrEscRefusesOtherKeysAndClearsRows23And24) {
   EXPECT_EQ(f.row(24), "");
 }
 
-TEST(Dialogue, MenuKeysMapToCommandNumbersInBothCases) {
-  struct Case {
-    Key key;
-    int command;
-  };
-  const Case cases[] = {{Key::character('h'), 1}, {Key::character('H'), 1}, {Key::character('q'), 2},
-                        {Key::character('M'), 8}, {Key::character('5'), 0}, {Key::extended(';'), 0},
-                        {Key::character(3), 0}};
-  for (const Case& c : cases)
-    EXPECT_EQ(dispatchIndex(c.key, "hHqQsSvVaAwWdDmM"), c.command) << c.key.first;
-}
-
 }  // namespace
 }  // namespace qk

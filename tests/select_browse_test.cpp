@@ -63,6 +63,24 @@ TEST_F(SelectBrowse, FourteenSecuritiesScrollOntoTheAppendLineAndBack) {
   EXPECT_EQ(row(25), "Selector block is at beginning of data.");
 }
 
+// A window that starts late enough to show the append line (as left by the last Down onto it)
+// stays in step when Up scrolls it back: the last entry is still the one on the last filled line,
+// so Down walks to it without scrolling, and only the step onto the append line scrolls.
+TEST_F(SelectBrowse, WindowShowingTheAppendLineStaysInStepWhenScrolledBack) {
+  writeIndex(testing::numberedSecurities(20), 8, 8);
+  press(scan::kUp);        // wait 1: window 7..20, block on row 4
+  press(scan::kDown, 13);  // wait 14: block on STOCK 20, row 17
+  press(scan::kDown);      // wait 15: the append line
+  run();
+  expectWindow(f.wait(0), 8, 20);
+  expectWindow(f.wait(1), 7, 20);
+  expectBlockOnRow(f.wait(1), 4);
+  expectWindow(f.wait(14), 7, 20);
+  expectBlockOnRow(f.wait(14), 17);
+  expectWindow(f.wait(15), 8, 20);
+  expectBlockOnRow(f.wait(15), 17);
+}
+
 TEST_F(SelectBrowse, PagesAndEndsOfAFullIndex) {
   writeIndex(testing::numberedSecurities(111));
   press(scan::kEnd);       // wait 1

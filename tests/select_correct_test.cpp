@@ -193,10 +193,15 @@ TEST_F(SelectCorrect, NewSymbolTakesOverNoFileOfTheDeletedSecurity) {
 TEST_F(SelectCorrect, OtherItemsReachTheDiskWithTheNextSave) {
   writeIndex({security("ALPHA", "A", 0), security("BETA", "B", 0)});
   const std::string before = indexOnDisk();
+  // The hang-up at the end saves the index; make that save fail so that the disk shows whether
+  // the correction itself wrote anything (commits 1 and 2: settings and stamp at start).
+  f.machine.faults.add({FileOperation::kCommit, 71, 3, true, "INDEXFIL"});
   keys().pressExtended(scan::kLeft).type("c").type("NEW NAME").enter();
   runWithoutLeaving();
   EXPECT_EQ(last().text(4, 2, 8), "NEW NAME");
   EXPECT_EQ(indexOnDisk().substr(64), before.substr(64)) << "not saved yet";
+  EXPECT_EQ(f.machine.faults.fired(), 1) << "only the hang-up write tried to save";
+  f.machine.faults.clear();
 
   keys().pressExtended(scan::kLeft).type("c").type("NEW NAME").enter();  // name
   keys().pressExtended(scan::kRight).pressExtended(scan::kRight).pressExtended(scan::kRight)
