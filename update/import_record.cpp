@@ -1,5 +1,6 @@
 #include "update/import_record.h"
 
+#include "common/program_profile.h"
 #include "update/import_readers.h"
 
 namespace qk::update {
@@ -60,7 +61,7 @@ std::optional<ImportedPrices> readPriceRecord(std::string_view record, std::stri
 std::optional<std::string_view> addOrderLetter(std::string& order, char letter, std::string_view itemLetters) {
   const bool repeatable = letter == 'R' || letter == 'S';
   if (!contains(itemLetters, letter) || (!repeatable && contains(order, letter))) return kBadItemText;
-  if (order.size() >= kMostOrderLetters) return "Can't move out of the input block.";
+  if (order.size() >= kMostOrderLetters) return profileOf(ProgramKind::kPriceUpdate).blockLimitMessage;
   order += letter;
   return std::nullopt;
 }
