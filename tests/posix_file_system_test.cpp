@@ -8,6 +8,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/fake/fault_injecting_file_system.h"
 #include "platform/fake/ordinary_user.h"
 #include "platform/fake/scratch_folder.h"
 #include "platform/text_line_reader.h"
@@ -86,7 +87,10 @@ class PosixFiles : public ::testing::Test {
 
   ScratchFolder folder_;
   FaultPlan faults_;
-  PosixFileSystem files_{DriveMap::programDirectoryOnly(folder_.path()), &faults_};
+  PowerCutWriteSteps power_{PosixWriteSteps::shared()};
+  StoppingWriteSteps stops_{power_};
+  PosixFileSystem posix_{DriveMap::programDirectoryOnly(folder_.path()), stops_};
+  FaultInjectingFileSystem files_{posix_, faults_, stops_, power_};
 };
 
 TEST(DosErrorFromErrno, MapsHostErrorsToTheTrappedCodes) {
@@ -123,18 +127,26 @@ TEST(DosErrorFromErrno, MapsHostErrorsToTheTrappedCodes) {
         << "errno " << c.errnoValue << (c.isFolder ? " (folder)" : "");
 }
 
-TEST_F(PosixFiles, OpeningAMissingFileCreatesItEmpty) {
+// A missing file opens as an empty one without being created; it appears, in upper case, only
+// when a commit writes it.
+TEST_F(PosixFiles, AMissingFileOpensEmptyAndIsCreatedOnlyByACommit) {
   FileHandle handle = kNoFile;
   ASSERT_TRUE(files_.openRandom("indexfil.qkx", handle).ok());
   std::int64_t length = -1;
   ASSERT_TRUE(files_.fileLength(handle, length).ok());
   EXPECT_EQ(length, 0);
-  EXPECT_TRUE(fs::is_regular_file(host("INDEXFIL.QKX")));  // created in upper case
+  std::uint8_t out[3] = {1, 2, 3};
+  ASSERT_TRUE(files_.read(handle, 0, out).ok());
+  EXPECT_EQ(textOf(out), std::string(3, '\0'));
   EXPECT_TRUE(files_.close(handle).ok());
+  EXPECT_EQ(folderEntries(folder_.path()), std::vector<std::string>{});
+  EXPECT_EQ(files_.remove("INDEXFIL.QKX").code(), 53);
 
+  ASSERT_TRUE(replaceWhole(files_, "indexfil.qkx", "NEW").ok());
+  EXPECT_EQ(folderEntries(folder_.path()), std::vector<std::string>{"INDEXFIL.QKX"});
+  EXPECT_EQ(readHostFile(host("INDEXFIL.QKX")), "NEW");
   EXPECT_TRUE(files_.remove("INDEXFIL.QKX").ok());
   EXPECT_FALSE(fs::exists(host("INDEXFIL.QKX")));
-  EXPECT_EQ(files_.remove("INDEXFIL.QKX").code(), 53);
 }
 
 TEST_F(PosixFiles, OpenFailuresLeaveNoHandle) {
@@ -259,10 +271,11 @@ TEST_F(PosixFiles, AnExistingFileThatCannotBeWrittenIsOpenedReadOnlyAndNeverRepl
     expect(folderEntries(folder_.path()) == std::vector<std::string>{"INDEXFIL.QKX", "LOCKED"},
            "temporary file left behind");
 
-    // A missing file that cannot be created: the open reports 70.
+    // A missing file that could not be created: the open reports 70 and leaves nothing.
     fs::permissions(host("LOCKED"), fs::perms::owner_read | fs::perms::owner_exec);
     expect(files.openRandom("LOCKED\\NEW.QKX", handle).is(70), "create in a read-only folder");
     expect(handle == kNoFile, "handle after a failed open");
+    expect(fs::is_empty(host("LOCKED")), "a file was left in the read-only folder");
     return found;
   });
   if (!problems) GTEST_SKIP() << "no ordinary user to run as";
