@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "platform/fake/child_process.h"
 #include "platform/fake/fault_injecting_file_system.h"
 #include "platform/fake/ordinary_user.h"
 #include "platform/fake/scratch_folder.h"
+#include "platform/posix_errors.h"
 #include "platform/text_line_reader.h"
 #include "platform/whole_file_writer.h"
 
@@ -280,6 +283,95 @@ TEST_F(PosixFiles, AnExistingFileThatCannotBeWrittenIsOpenedReadOnlyAndNeverRepl
   });
   if (!problems) GTEST_SKIP() << "no ordinary user to run as";
   EXPECT_EQ(*problems, "");
+}
+
+// On a read-only disk the host refuses the removal of a file that is not there before it says
+// that it is missing; the layer still reports it missing, and a file that is there protected.
+TEST_F(PosixFiles, OnAReadOnlyDiskAMissingFileIsMissingAndAPresentOneProtected) {
+  writeHostFile(host("DIBM.QKP"), "KEEP");
+  const auto problems = runOnReadOnlyDisk(folder_.path(), [this] {
+    std::string found;
+    PosixFileSystem files(DriveMap::programDirectoryOnly(folder_.path()));
+    struct Case {
+      std::string_view dosName;
+      int code;
+    };
+    const Case removals[] = {{"DSUN.QKP", 53}, {"dibm.qkp", 70}, {"\\NOSUB\\X.QKP", 76}};
+    for (const Case& c : removals) {
+      const Status status = files.remove(c.dosName);
+      if (!status.is(c.code))
+        found += "remove " + std::string(c.dosName) + " gave " + std::to_string(status.code()) + "; ";
+    }
+    if (!replaceWhole(files, "DIBM.QKP", "NEW").is(70)) found += "commit did not give 70; ";
+    if (!files.appendText("QKERRORS.LOG", "X").is(70)) found += "append did not give 70; ";
+    return found;
+  });
+  if (!problems) GTEST_SKIP() << "no read-only mount to be had";
+  EXPECT_EQ(*problems, "");
+  EXPECT_EQ(readHostFile(host("DIBM.QKP")), "KEEP");
+}
+
+// Out of file descriptors, an existing file is never taken for a missing one (61, 67, 70 at an
+// open) nor for a drive that is not ready: the code is one for the fatal report.
+TEST_F(PosixFiles, WithoutFreeDescriptorsAnExistingFileGivesAFatalCode) {
+  writeHostFile(host("INDEXFIL.QKX"), "INDEX");
+  writeHostFile(host("HELP.TXT"), "HELP");
+  const auto problems = runWithoutFreeDescriptors([this] {
+    std::string found;
+    PosixFileSystem files(DriveMap::programDirectoryOnly(folder_.path()));
+    FileHandle handle = kNoFile;
+    const Status random = files.openRandom("INDEXFIL.QKX", handle);
+    if (!random.is(255)) found += "open gave " + std::to_string(random.code()) + "; ";
+    if (random.context().find("Too many open files") == std::string::npos)
+      found += "no host text in \"" + random.context() + "\"; ";
+    const Status text = files.openText("HELP.TXT", handle);
+    if (!text.is(255)) found += "text open gave " + std::to_string(text.code()) + "; ";
+    return found;
+  });
+  ASSERT_TRUE(problems.has_value()) << "could not use up the descriptors";
+  EXPECT_EQ(*problems, "");
+}
+
+TEST(HostFailureAtOpen, GivesTheFatalCodeOnlyForWantOfDescriptors) {
+  struct Case {
+    int errnoValue;
+    bool isFolder;
+    int code;
+  };
+  const Case cases[] = {{EMFILE, false, 255}, {ENFILE, false, 255}, {EMFILE, true, 255},
+                        {ENOENT, false, 53},  {ENOENT, true, 76},   {EACCES, false, 70},
+                        {ENOSPC, false, 61},  {EIO, false, 71}};
+  for (const Case& c : cases)
+    EXPECT_EQ(hostFailureAtOpen(c.errnoValue, {"open X"}, c.isFolder).code(), c.code)
+        << "errno " << c.errnoValue;
+}
+
+// Before its first write in a folder the layer removes the temporary files of writes killed
+// before it started, and nothing else: not a newer one, not other hidden files, not elsewhere.
+TEST_F(PosixFiles, StaleTemporaryFilesGoBeforeTheFirstWriteInTheirFolder) {
+  fs::create_directory(host("SUB"));
+  const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* name : {".DIBM.QKP.tmp", ".INDEXFIL.QKX.tmp", "SUB/.DSUN.QKP.tmp",
+                           ".profile", "DIBM.tmp", ".tmp"}) {
+    writeHostFile(host(name), "OLD");
+    fs::last_write_time(host(name), past);
+  }
+  PosixFileSystem files(DriveMap::programDirectoryOnly(folder_.path()));
+  writeHostFile(host(".DNEW.QKP.tmp"), "another writer's, newer than the start");
+  fs::last_write_time(host(".DNEW.QKP.tmp"), fs::file_time_type::clock::now() + std::chrono::hours(1));
+
+  FileHandle handle = kNoFile;
+  ASSERT_TRUE(files.openRandom("DIBM.QKP", handle).ok());
+  ASSERT_TRUE(files.close(handle).ok());  // nothing written: no write in the folder yet
+  EXPECT_TRUE(fs::exists(host(".DIBM.QKP.tmp")));
+
+  ASSERT_TRUE(replaceWhole(files, "WIBM.QKP", "NEW").ok());
+  EXPECT_EQ(folderEntries(folder_.path()),
+            (std::vector<std::string>{".DNEW.QKP.tmp", ".profile", ".tmp", "DIBM.tmp", "SUB",
+                                      "WIBM.QKP"}));
+  EXPECT_EQ(folderEntries(host("SUB")), std::vector<std::string>{".DSUN.QKP.tmp"});
+  ASSERT_TRUE(replaceWhole(files, "SUB\\DSUN.QKP", "NEW").ok());
+  EXPECT_EQ(folderEntries(host("SUB")), std::vector<std::string>{"DSUN.QKP"});
 }
 
 TEST_F(PosixFiles, RenameNeverReplacesAFile) {
