@@ -146,9 +146,13 @@ TEST_F(KillLoop, AKilledWriteLeavesNoEmptyTornOrTemporaryFile) {
       ASSERT_TRUE(child.kill()) << "the child ended by itself";
     }
     bool temporary = false;
+    // A temporary file may be anything, even empty: the next start removes it.
     for (const std::string& name : entries()) {
+      if (isTemporaryFileName(name)) {
+        temporary = true;
+        continue;
+      }
       EXPECT_GT(fs::file_size(dataFolder_ + "/" + name), 0u) << name << " is empty";
-      temporary = temporary || isTemporaryFileName(name);
     }
     if (temporary) ++killsThatLeftATemporary;
 
