@@ -16,19 +16,16 @@
 #include "platform/posix_errors.h"
 #include "platform/text_line_reader.h"
 #include "platform/whole_file_writer.h"
+#include "tests/whole_file_helpers.h"
 
 namespace qk {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::span<const std::uint8_t> bytesOf(std::string_view text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-std::string textOf(std::span<const std::uint8_t> bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
+using testing::bytesOf;
+using testing::readWhole;
+using testing::replaceWhole;
+using testing::textOf;
 
 void writeHostFile(const std::string& path, std::string_view contents) {
   std::ofstream(path, std::ios::binary) << contents;
@@ -44,35 +41,6 @@ std::vector<std::string> folderEntries(const std::string& folder) {
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// Writes a file whole as the programs do: open, look at the length and the first record,
-// then cut and write the new contents and close. Stops at the first failure.
-Status replaceWhole(FileSystem& files, std::string_view dosName, std::string_view contents) {
-  FileHandle handle = kNoFile;
-  if (Status status = files.openRandom(dosName, handle); !status.ok()) return status;
-  std::int64_t length = 0;
-  std::uint8_t record[4] = {};
-  Status status = files.fileLength(handle, length);
-  if (status.ok()) status = files.read(handle, 0, record);
-  if (status.ok()) status = files.truncate(handle, 0);
-  if (status.ok()) status = files.write(handle, 0, bytesOf(contents));
-  if (!status.ok()) {
-    files.discard(handle);
-    return status;
-  }
-  return files.close(handle);
-}
-
-std::string readWhole(FileSystem& files, std::string_view dosName) {
-  FileHandle handle = kNoFile;
-  if (!files.openRandom(dosName, handle).ok()) return "<cannot open>";
-  std::int64_t length = 0;
-  files.fileLength(handle, length);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-  const Status status = files.read(handle, 0, bytes);
-  files.discard(handle);
-  return status.ok() ? textOf(bytes) : "<cannot read>";
 }
 
 Fault failing(FileOperation operation, int code, int callNumber, bool forever) {
@@ -528,7 +496,7 @@ TEST_F(PosixFiles, EveryFailingCallLeavesEachFileOldOrNew) {
     for (const int code : {61, 67, 70, 71}) {
       for (const bool forever : {false, true}) {
         for (int call = 1;; ++call) {
-          SCOPED_TRACE(testing::Message()
+          SCOPED_TRACE(::testing::Message()
                        << "operation " << static_cast<int>(operation) << " code " << code
                        << (forever ? " for ever" : " once") << " from call " << call);
           writeHostFile(host("INDEXFIL.QKX"), oldIndex);
@@ -569,7 +537,7 @@ TEST_F(PosixFiles, AWriteStoppedAtAnyByteLeavesTheOldFile) {
   const std::string temporary = temporaryFileFor(host("DIBM.QKP"));
   for (const bool crash : {true, false}) {
     for (std::int64_t afterBytes = -1; afterBytes <= 41; ++afterBytes) {
-      SCOPED_TRACE(testing::Message() << (crash ? "crash" : "failure") << " after " << afterBytes);
+      SCOPED_TRACE(::testing::Message() << (crash ? "crash" : "failure") << " after " << afterBytes);
       writeHostFile(host("DIBM.QKP"), oldBytes);
       faults_.clear();
       Fault fault = failing(FileOperation::kCommit, 61, 1, false);
