@@ -30,7 +30,8 @@ class FileSystem {
   // directory (61, 67) for a new file shows at its commit. 61, 67 and 70 at an open therefore
   // always mean a missing file. An existing file that cannot be opened for writing is opened
   // read-only, and its commit fails with 70; an existing file that cannot be opened at all
-  // (the host is out of file descriptors) gives 255, never a code that reads as missing.
+  // (not even readable, or the host is out of file descriptors) gives 255 with the host's
+  // words in the context, never a code that reads as missing.
   // A drive whose folder is missing or unreadable gives 71; a missing folder under an existing
   // drive, or a drive letter without a mapping, gives 76; a name that cannot be a DOS name
   // gives 53 (see resolveDosName). On failure `handle` is kNoFile.

@@ -108,7 +108,9 @@ Status openExistingOrNone(const std::string& path, int& fd, bool& writable) {
   if (!isPermissionError(cause)) return hostFailureAtOpen(cause, {"open ", path});
   fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) return Status::success();
-  return hostFailureAtOpen(errno, {"open ", path, " for reading"});
+  // There, but not even readable: a code that no caller takes for a missing file.
+  const Status unreadable = hostFailure(errno, {"open ", path, " for reading"});
+  return Status::failure(error::kUnknownHostError, unreadable.context());
 }
 
 std::int64_t nanoseconds(const timespec& time) {

@@ -224,6 +224,8 @@ TEST_F(PosixFiles, AnExistingFileThatCannotBeWrittenIsOpenedReadOnlyAndNeverRepl
   writeHostFile(host("INDEXFIL.QKX"), "PROTECTED");
   fs::permissions(host("INDEXFIL.QKX"), fs::perms::owner_read | fs::perms::group_read);
   fs::create_directory(host("LOCKED"));
+  writeHostFile(host("LOCKED/SECRET.QKX"), "UNREADABLE");
+  fs::permissions(host("LOCKED/SECRET.QKX"), fs::perms::none);
   const auto problems = runAsOrdinaryUser(folder_.path(), [this] {
     std::string found;
     const auto expect = [&found](bool condition, std::string_view what) {
@@ -246,7 +248,10 @@ TEST_F(PosixFiles, AnExistingFileThatCannotBeWrittenIsOpenedReadOnlyAndNeverRepl
     fs::permissions(host("LOCKED"), fs::perms::owner_read | fs::perms::owner_exec);
     expect(files.openRandom("LOCKED\\NEW.QKX", handle).is(70), "create in a read-only folder");
     expect(handle == kNoFile, "handle after a failed open");
-    expect(fs::is_empty(host("LOCKED")), "a file was left in the read-only folder");
+    expect(folderEntries(host("LOCKED")) == std::vector<std::string>{"SECRET.QKX"},
+           "a file was left in the read-only folder");
+    // A file that is there but cannot be read is never taken for a missing one.
+    expect(files.openRandom("LOCKED\\SECRET.QKX", handle).is(255), "an unreadable file");
     return found;
   });
   if (!problems) GTEST_SKIP() << "no ordinary user to run as";

@@ -23,13 +23,18 @@ void FaultInjectingFileSystem::forget(FileHandle handle) {
   changed_.erase(handle);
 }
 
-Status FaultInjectingFileSystem::openRandom(std::string_view dosName, FileHandle& handle) {
+Status FaultInjectingFileSystem::open(FileOperation operation, std::string_view dosName,
+                                      FileHandle& handle) {
   handle = kNoFile;
-  if (Status status = planned(FileOperation::kOpenRandom, dosName, "open"); !status.ok())
-    return status;
-  Status status = target().openRandom(dosName, handle);
+  if (Status status = planned(operation, dosName, "open"); !status.ok()) return status;
+  Status status = operation == FileOperation::kOpenText ? target().openText(dosName, handle)
+                                                        : target().openRandom(dosName, handle);
   if (status.ok()) names_[handle] = std::string(dosName);
   return status;
+}
+
+Status FaultInjectingFileSystem::openRandom(std::string_view dosName, FileHandle& handle) {
+  return open(FileOperation::kOpenRandom, dosName, handle);
 }
 
 Status FaultInjectingFileSystem::fileLength(FileHandle handle, std::int64_t& bytes) {
@@ -107,12 +112,7 @@ Status FaultInjectingFileSystem::rename(std::string_view from, std::string_view 
 }
 
 Status FaultInjectingFileSystem::openText(std::string_view dosName, FileHandle& handle) {
-  handle = kNoFile;
-  if (Status status = planned(FileOperation::kOpenText, dosName, "open"); !status.ok())
-    return status;
-  Status status = target().openText(dosName, handle);
-  if (status.ok()) names_[handle] = std::string(dosName);
-  return status;
+  return open(FileOperation::kOpenText, dosName, handle);
 }
 
 Status FaultInjectingFileSystem::readLine(FileHandle handle, std::string& line,

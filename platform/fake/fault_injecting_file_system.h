@@ -49,6 +49,8 @@ class FaultInjectingFileSystem : public FileSystemWrapper {
   Status planned(FileOperation operation, std::string_view dosName, std::string_view what);
   Status plannedOn(FileOperation operation, FileHandle handle, std::string_view what);
   void forget(FileHandle handle);
+  // An open of either kind (kOpenRandom, kOpenText), remembering the name of the file.
+  Status open(FileOperation operation, std::string_view dosName, FileHandle& handle);
 
   FaultPlan& faults_;
   StoppingWriteSteps& stops_;
