@@ -24,6 +24,8 @@ struct Layer {
   std::function<std::unique_ptr<FileSystem>(const ScratchFolder&)> make;
 };
 
+void PrintTo(const Layer& layer, std::ostream* out) { *out << layer.name; }
+
 class FileContract : public ::testing::TestWithParam<Layer> {
  protected:
   ScratchFolder folder_;

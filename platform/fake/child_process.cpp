@@ -90,7 +90,10 @@ std::optional<std::string> runOnReadOnlyDisk(const std::string& folder,
 
 std::optional<std::string> runWithoutFreeDescriptors(const std::function<std::string()>& check) {
   return runInChildProcess(
-      [] {
+      [&check] {
+        // A first run with descriptors to spare sets up what the check's calls set up once
+        // (the sanitizers' runtime needs descriptors for that); its result does not count.
+        (void)check();
         // A low limit keeps the filling quick; every descriptor below it is then taken.
         const rlimit limit{64, 64};
         if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) return false;

@@ -19,7 +19,8 @@ std::optional<std::string> runInChildProcess(const std::function<bool()>& setUp,
 std::optional<std::string> runOnReadOnlyDisk(const std::string& folder,
                                              const std::function<std::string()>& check);
 
-// Runs `check` with every file descriptor in use: any open fails with EMFILE.
+// Runs `check` with every file descriptor in use: any open fails with EMFILE. The check runs
+// once before the descriptors are used up (its result ignored), so it must leave no trace.
 std::optional<std::string> runWithoutFreeDescriptors(const std::function<std::string()>& check);
 
 // A child process that runs `work` until it is killed.
