@@ -27,7 +27,14 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// A name that no DOS file can have is a file that is not there.
 Status invalidName(std::string_view dosName, std::string_view why) {
+  return Status::failure(error::kFileNotFound,
+                         "DOS name \"" + std::string(dosName) + "\": " + std::string(why));
+}
+
+// A name that would reach outside its drive, or a drive that does not exist.
+Status pathNotFound(std::string_view dosName, std::string_view why) {
   return Status::failure(error::kPathNotFound,
                          "DOS name \"" + std::string(dosName) + "\": " + std::string(why));
 }
@@ -38,12 +45,15 @@ struct SplitName {
   std::vector<std::string_view> components;  // the last may be empty: a name ending in "\"
 };
 
-// DOS names never hold "/", NUL or ":" inside a component, nor "." or "..": a name with them
-// would reach outside its drive, so it is refused.
-bool isValidComponent(std::string_view component) {
-  if (component == "." || component == "..") return false;
+// DOS names never hold "/", NUL or ":" inside a component, and no name is made of blanks only.
+bool isDosComponent(std::string_view component) {
+  if (!component.empty() && component.find_first_not_of(' ') == std::string_view::npos)
+    return false;
   return component.find_first_of(std::string_view("/:\0", 3)) == std::string_view::npos;
 }
+
+// "." and ".." would lead out of the drive's folder.
+bool leavesFolder(std::string_view component) { return component == "." || component == ".."; }
 
 Status splitDosName(const DriveMap& drives, std::string_view dosName, SplitName& split) {
   std::string_view rest = dosName;
@@ -55,14 +65,6 @@ Status splitDosName(const DriveMap& drives, std::string_view dosName, SplitName&
   }
   const bool fromRoot = !rest.empty() && rest.front() == '\\';
   if (fromRoot) rest.remove_prefix(1);
-
-  const char drive = letter.value_or('C');
-  const auto mapped = drives.drives.find(drive);
-  if (mapped == drives.drives.end())
-    return invalidName(dosName, std::string("no drive ") + drive + ":");
-  // Without "\" a name is relative to the drive's current folder: the current directory on the
-  // system drive, the root on every other drive.
-  split.baseFolder = (!fromRoot && drive == 'C') ? drives.currentDirectory : mapped->second;
 
   split.components.clear();
   while (true) {
@@ -76,8 +78,18 @@ Status splitDosName(const DriveMap& drives, std::string_view dosName, SplitName&
     split.components.push_back(component);
     rest.remove_prefix(separator + 1);
   }
-  for (const std::string_view component : split.components)
-    if (!isValidComponent(component)) return invalidName(dosName, "not a DOS name");
+  for (const std::string_view component : split.components) {
+    if (!isDosComponent(component)) return invalidName(dosName, "not a DOS name");
+    if (leavesFolder(component)) return pathNotFound(dosName, "leads out of the drive");
+  }
+
+  const char drive = letter.value_or('C');
+  const auto mapped = drives.drives.find(drive);
+  if (mapped == drives.drives.end())
+    return pathNotFound(dosName, std::string("no drive ") + drive + ":");
+  // Without "\" a name is relative to the drive's current folder: the current directory on the
+  // system drive, the root on every other drive.
+  split.baseFolder = (!fromRoot && drive == 'C') ? drives.currentDirectory : mapped->second;
   return Status::success();
 }
 
@@ -97,10 +109,10 @@ Status findEntry(const std::string& folder, std::string_view component, bool isD
   if (listing == nullptr) {
     const int cause = errno;
     // A drive whose folder cannot be listed is a drive without a diskette in it.
-    if (isDriveRoot)
+    if (isDriveRoot && !isOutOfDescriptors(cause))
       return Status::failure(error::kDiskNotReady,
                              hostFailure(cause, {"list drive folder ", folder}, true).context());
-    return hostFailure(cause, {"list folder ", folder}, true);
+    return hostFailureAtOpen(cause, {"list folder ", folder}, true);
   }
   const std::string exact = upperCase(component);
   while (const dirent* entry = readdir(listing)) {

@@ -1,5 +1,7 @@
 #include "platform/drive_map.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <optional>
 #include <string_view>
@@ -61,6 +63,31 @@ DriveMap DriveMap::load(const std::string& programDirectory) {
       map.drives[drive->first] = std::move(drive->second);
   }
   return map;
+}
+
+DriveMapFile::DriveMapFile(std::string programDirectory)
+    : programDirectory_(std::move(programDirectory)),
+      seen_(look()),
+      map_(DriveMap::load(programDirectory_)) {}
+
+DriveMapFile::Signature DriveMapFile::look() const {
+  struct stat info {};
+  const std::string path = withoutTrailingSlashes(programDirectory_) + "/" + kDriveMapFileName;
+  if (::stat(path.c_str(), &info) != 0) return Signature{};
+  const auto ns = [](const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+  };
+  return Signature{true, info.st_size, ns(info.st_mtim), ns(info.st_ctim), info.st_ino};
+}
+
+const DriveMap& DriveMapFile::current() {
+  // The look comes before the read: a change made while the file is read is seen next time.
+  const Signature now = look();
+  if (now != seen_) {
+    seen_ = now;
+    map_ = DriveMap::load(programDirectory_);
+  }
+  return map_;
 }
 
 }  // namespace qk

@@ -3,6 +3,7 @@
 // against the current directory (the program directory).
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -21,6 +22,31 @@ struct DriveMap {
   // A map of just the system drive C: at `programDirectory`, which is also the current
   // directory.
   static DriveMap programDirectoryOnly(const std::string& programDirectory);
+};
+
+// QKDRIVES.CFG as it stands now. The map is read again whenever the file changed since the
+// last look (another size, time or file, or the file came or went), so that a map the user
+// edits while a program runs takes effect at the next name the program resolves. The check is
+// one stat of the file.
+class DriveMapFile {
+ public:
+  explicit DriveMapFile(std::string programDirectory);
+  const DriveMap& current();
+
+ private:
+  struct Signature {
+    bool exists = false;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const Signature&) const = default;
+  };
+  Signature look() const;
+
+  std::string programDirectory_;
+  Signature seen_;
+  DriveMap map_;
 };
 
 }  // namespace qk

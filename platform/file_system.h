@@ -23,12 +23,18 @@ class FileSystem {
 
   // Random-access files, as BASIC's OPEN ... AS with records.
   //
-  // Opens a file for reading and writing. A missing file is created empty (the caller learns
-  // that it was missing from its length 0, and removes it again). 61, 67 and 70 are reported
-  // only when the file had to be created. An existing file that cannot be opened for writing
-  // is opened read-only: it is never taken for a missing one, and its commit fails with 70.
+  // Opens a file for reading and writing. A missing file opens as an empty one (length 0, the
+  // caller's sign that it was missing) but is not created: it comes into being only when a
+  // commit writes it, so an open that only looks never leaves a file behind. A missing file in
+  // a folder that cannot be written gives 70 here (it could not be created); a full disk or
+  // directory (61, 67) for a new file shows at its commit. 61, 67 and 70 at an open therefore
+  // always mean a missing file. An existing file that cannot be opened for writing is opened
+  // read-only, and its commit fails with 70; an existing file that cannot be opened at all
+  // (not even readable, or the host is out of file descriptors) gives 255 with the host's
+  // words in the context, never a code that reads as missing.
   // A drive whose folder is missing or unreadable gives 71; a missing folder under an existing
-  // drive, or a drive letter without a mapping, gives 76. On failure `handle` is kNoFile.
+  // drive, or a drive letter without a mapping, gives 76; a name that cannot be a DOS name
+  // gives 53 (see resolveDosName). On failure `handle` is kNoFile.
   virtual Status openRandom(std::string_view dosName, FileHandle& handle) = 0;
   // The length in bytes, including what has been staged by write or truncate.
   virtual Status fileLength(FileHandle handle, std::int64_t& bytes) = 0;
@@ -40,16 +46,19 @@ class FileSystem {
                        std::span<const std::uint8_t> data) = 0;
   // Stages a new length: shorter cuts, longer adds zero bytes.
   virtual Status truncate(FileHandle handle, std::int64_t length) = 0;
-  // Closes the file. When anything was staged, the file on disk is first replaced as a whole:
+  // Closes the file. When anything was staged, the file on disk is first replaced (or, when it
+  // was missing, created) as a whole:
   // the new contents go to a temporary file in the same folder, which is flushed, synced and
   // renamed over the old one, and the folder is synced. A kill or crash at any point leaves the
-  // old file or the new one, never a mix. On failure (61, 67, 70, 71) the temporary file is
+  // old file or the new one, never a mix. Temporary files that a write killed before this
+  // layer started left in the folder are removed before its first write there. On failure (61, 67, 70, 71) the temporary file is
   // removed, the old file stays as it was, and the handle is closed all the same.
   virtual Status close(FileHandle handle) = 0;
   // Closes without writing what was staged. Never fails.
   virtual void discard(FileHandle handle) = 0;
 
-  // Deletes a file: 53 when it does not exist.
+  // Deletes a file: 53 when it does not exist, whatever else is wrong with the disk (a
+  // read-only disk included), so that removing a file that is not there is harmless.
   virtual Status remove(std::string_view dosName) = 0;
   // Renames a file, never replacing one: 58 when the target exists (in any letter case), 53
   // when the source is missing.

@@ -34,7 +34,7 @@ int runOnHost(const char* argv0, const char* programName, ProgramEntry entry) {
   if (!status.ok()) return failToStart(programName, status.context());
   markDescriptorsCloseOnExec();
 
-  PosixFileSystem files(DriveMap::load(directory));
+  PosixFileSystem files{DriveMapFile(directory)};
   std::string error;
   std::unique_ptr<TerminalConsole> console = TerminalConsole::openControllingTerminal(error);
   if (!console) return failToStart(programName, error);

@@ -47,4 +47,13 @@ Status hostFailure(int errnoValue, std::initializer_list<std::string_view> what,
   return Status::failure(dosErrorFromErrno(errnoValue, isFolder), std::move(context));
 }
 
+bool isOutOfDescriptors(int errnoValue) { return errnoValue == EMFILE || errnoValue == ENFILE; }
+
+Status hostFailureAtOpen(int errnoValue, std::initializer_list<std::string_view> what,
+                         bool isFolder) {
+  Status status = hostFailure(errnoValue, what, isFolder);
+  if (!isOutOfDescriptors(errnoValue)) return status;
+  return Status::failure(error::kUnknownHostError, status.context());
+}
+
 }  // namespace qk

@@ -17,4 +17,13 @@ namespace qk {
 Status hostFailure(int errnoValue, std::initializer_list<std::string_view> what,
                    bool isFolder = false);
 
+// Whether a call failed for want of file descriptors (EMFILE, ENFILE).
+bool isOutOfDescriptors(int errnoValue);
+
+// A failed open, as hostFailure, except that running out of descriptors gives 255 for the
+// fatal report: the programs take 67 at an open for a file that is missing, and a file that
+// could not be opened for that reason may well be there.
+Status hostFailureAtOpen(int errnoValue, std::initializer_list<std::string_view> what,
+                         bool isFolder = false);
+
 }  // namespace qk

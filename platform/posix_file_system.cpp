@@ -1,8 +1,10 @@
 #include "platform/posix_file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "platform/dos_names.h"
+#include "platform/host_path.h"
 #include "platform/posix_errors.h"
 #include "platform/text_line_reader.h"
 #include "platform/whole_file_writer.h"
@@ -75,43 +78,49 @@ std::string linkTarget(const std::string& path) {
   return target;
 }
 
-Status plannedFailure(const Fault& fault, std::string_view what, std::string_view dosName) {
-  return Status::failure(fault.code,
-                         "fault planned: " + std::string(what) + " " + std::string(dosName));
-}
-
 Status notOpen(FileHandle handle) {
   return Status::failure(kBadFileNumber, "file handle " + std::to_string(handle) + " not open");
 }
 
-// Opens an existing file for reading and writing, or read-only when it cannot be written;
-// creates a missing one. Codes of the create (61, 67, 70 ...) are reported only for a file
-// that had to be created.
-Status openOrCreate(const std::string& path, int& fd, bool& writable) {
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd >= 0) {
-      writable = true;
-      return Status::success();
-    }
-    if (errno == ENOENT) {
-      fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (fd >= 0) {
-        writable = true;
-        return Status::success();
-      }
-      if (errno == EEXIST) continue;  // made by someone else meanwhile: open that one
-      return hostFailure(errno, {"create ", path}, errno == ENOENT);
-    }
-    if (!isPermissionError(errno)) return hostFailure(errno, {"open ", path});
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) {
-      writable = false;
-      return Status::success();
-    }
-    return hostFailure(errno, {"open ", path, " for reading"});
+// Opens an existing file for reading and writing, or read-only when it cannot be written. A
+// missing file is not created: `fd` stays -1 and the file comes into being when a commit writes
+// it. Only a missing file in a folder that cannot be written gives 70 here, as a failed create
+// did; a full disk or directory shows at the commit.
+Status openExistingOrNone(const std::string& path, int& fd, bool& writable) {
+  writable = false;
+  fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd >= 0) {
+    writable = true;
+    return Status::success();
   }
-  return Status::failure(error::kUnknownHostError, "open " + path + ": keeps changing");
+  const int cause = errno;
+  struct stat info {};
+  // Out of descriptors, the open tells nothing about the file: ask the folder.
+  const bool missing =
+      cause == ENOENT || (isOutOfDescriptors(cause) && ::lstat(path.c_str(), &info) != 0 &&
+                          errno == ENOENT);
+  if (missing) {
+    if (::access(folderOf(path).c_str(), W_OK | X_OK) != 0)
+      return hostFailure(errno, {"create ", path}, errno == ENOENT);
+    writable = true;
+    return Status::success();
+  }
+  if (!isPermissionError(cause)) return hostFailureAtOpen(cause, {"open ", path});
+  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) return Status::success();
+  // There, but not even readable: a code that no caller takes for a missing file.
+  const Status unreadable = hostFailure(errno, {"open ", path, " for reading"});
+  return Status::failure(error::kUnknownHostError, unreadable.context());
+}
+
+std::int64_t nanoseconds(const timespec& time) {
+  return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+std::int64_t nowNs() {
+  timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return nanoseconds(now);
 }
 
 }  // namespace
@@ -140,6 +149,10 @@ struct PosixFileSystem::OpenFile {
     if (neededBytes > kLargestFileBytes)
       return Status::failure(error::kDiskFull, hostPath + " would grow too large");
     if (staged) return Status::success();
+    if (fd < 0) {  // missing: it starts empty
+      staged.emplace();
+      return Status::success();
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0) return hostFailure(errno, {"stat ", hostPath});
     if (info.st_size > kLargestFileBytes)
@@ -151,21 +164,43 @@ struct PosixFileSystem::OpenFile {
   }
 };
 
-PosixFileSystem::PosixFileSystem(DriveMap drives, FaultPlan* faults)
-    : drives_(std::move(drives)), faults_(faults) {}
+PosixFileSystem::PosixFileSystem(DriveMap drives, WriteSteps& steps)
+    : fixedDrives_(std::move(drives)), steps_(steps), startNs_(nowNs()) {}
+
+PosixFileSystem::PosixFileSystem(DriveMapFile mapFile, WriteSteps& steps)
+    : mapFile_(std::move(mapFile)), steps_(steps), startNs_(nowNs()) {}
 
 PosixFileSystem::~PosixFileSystem() = default;
 
+Status PosixFileSystem::resolve(std::string_view dosName, std::string& hostPath) {
+  return resolveDosName(mapFile_ ? mapFile_->current() : fixedDrives_, dosName, hostPath);
+}
+
+void PosixFileSystem::removeStaleTemporaries(const std::string& folder) {
+  if (!cleanedFolders_.insert(folder).second) return;
+  DIR* const listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return;  // the write itself reports what is wrong with the folder
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (!isTemporaryFileName(name)) continue;
+    const std::string path = folder + "/" + name;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        nanoseconds(info.st_mtim) < startNs_)
+      stale.push_back(path);
+  }
+  ::closedir(listing);
+  for (const std::string& path : stale) steps_.removeFile(path);
+}
+
 Status PosixFileSystem::openRandom(std::string_view dosName, FileHandle& handle) {
   handle = kNoFile;
-  if (faults_)
-    if (const auto fault = faults_->check(FileOperation::kOpenRandom, dosName))
-      return plannedFailure(*fault, "open", dosName);
   std::string path;
-  if (Status status = resolveDosName(drives_, dosName, path); !status.ok()) return status;
+  if (Status status = resolve(dosName, path); !status.ok()) return status;
   int fd = -1;
   bool writable = false;
-  if (Status status = openOrCreate(path, fd, writable); !status.ok()) return status;
+  if (Status status = openExistingOrNone(path, fd, writable); !status.ok()) return status;
   auto file = std::make_unique<OpenFile>(FileKind::kRandom, std::string(dosName), path, fd);
   file->writable = writable;
   handle = nextHandle_++;
@@ -178,13 +213,11 @@ Status PosixFileSystem::fileLength(FileHandle handle, std::int64_t& bytes) {
   const auto it = files_.find(handle);
   if (it == files_.end() || it->second->kind != FileKind::kRandom) return notOpen(handle);
   OpenFile& file = *it->second;
-  if (faults_)
-    if (const auto fault = faults_->check(FileOperation::kFileLength, file.dosName))
-      return plannedFailure(*fault, "length of", file.dosName);
   if (file.staged) {
     bytes = static_cast<std::int64_t>(file.staged->size());
     return Status::success();
   }
+  if (file.fd < 0) return Status::success();  // missing
   struct stat info {};
   if (::fstat(file.fd, &info) != 0) return hostFailure(errno, {"stat ", file.hostPath});
   bytes = info.st_size;
@@ -196,12 +229,12 @@ Status PosixFileSystem::read(FileHandle handle, std::int64_t offset, std::span<s
   const auto it = files_.find(handle);
   if (it == files_.end() || it->second->kind != FileKind::kRandom) return notOpen(handle);
   OpenFile& file = *it->second;
-  if (faults_)
-    if (const auto fault = faults_->check(FileOperation::kRead, file.dosName))
-      return plannedFailure(*fault, "read", file.dosName);
   if (offset < 0)
     return Status::failure(kBadRecordNumber, "read before the start of " + file.dosName);
-  if (!file.staged) return readAt(file.fd, offset, out, file.hostPath);
+  if (!file.staged) {
+    if (file.fd < 0) return Status::success();  // missing: reads as zeros
+    return readAt(file.fd, offset, out, file.hostPath);
+  }
   const std::vector<std::uint8_t>& bytes = *file.staged;
   if (offset < static_cast<std::int64_t>(bytes.size())) {
     const std::size_t start = static_cast<std::size_t>(offset);
@@ -216,9 +249,6 @@ Status PosixFileSystem::write(FileHandle handle, std::int64_t offset,
   const auto it = files_.find(handle);
   if (it == files_.end() || it->second->kind != FileKind::kRandom) return notOpen(handle);
   OpenFile& file = *it->second;
-  if (faults_)
-    if (const auto fault = faults_->check(FileOperation::kWrite, file.dosName))
-      return plannedFailure(*fault, "write", file.dosName);
   if (offset < 0)
     return Status::failure(kBadRecordNumber, "write before the start of " + file.dosName);
   const std::int64_t end = offset + static_cast<std::int64_t>(data.size());
@@ -233,9 +263,6 @@ Status PosixFileSystem::truncate(FileHandle handle, std::int64_t length) {
   const auto it = files_.find(handle);
   if (it == files_.end() || it->second->kind != FileKind::kRandom) return notOpen(handle);
   OpenFile& file = *it->second;
-  if (faults_)
-    if (const auto fault = faults_->check(FileOperation::kTruncate, file.dosName))
-      return plannedFailure(*fault, "truncate", file.dosName);
   if (length < 0) return Status::failure(kBadRecordNumber, "negative length for " + file.dosName);
   if (Status status = file.stage(length); !status.ok()) return status;
   file.staged->resize(static_cast<std::size_t>(length));
@@ -248,25 +275,29 @@ Status PosixFileSystem::close(FileHandle handle) {
   const OpenFile& file = *node.mapped();
   if (file.kind != FileKind::kRandom || !file.staged) return Status::success();
 
-  std::optional<WriteStop> stop;
-  if (faults_)
-    if (const auto fault = faults_->check(FileOperation::kCommit, file.dosName))
-      stop = WriteStop{fault->afterBytes, fault->code, fault->crash};
   if (!file.writable)
     return Status::failure(error::kPermissionDenied, file.hostPath + " is read-only");
-  struct stat info {};
-  if (::fstat(file.fd, &info) != 0) return hostFailure(errno, {"stat ", file.hostPath});
-  return writeFileWhole(linkTarget(file.hostPath), *file.staged, info.st_mode & 07777, stop);
+  std::optional<unsigned> permissionBits;  // a new file gets the host's default
+  std::string path = file.hostPath;
+  if (file.fd >= 0) {
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) return hostFailure(errno, {"stat ", file.hostPath});
+    permissionBits = info.st_mode & 07777;
+    path = linkTarget(file.hostPath);
+  }
+  removeStaleTemporaries(folderOf(path));
+  return writeFileWhole(steps_, path, *file.staged, permissionBits);
 }
 
 void PosixFileSystem::discard(FileHandle handle) { files_.erase(handle); }
 
 Status PosixFileSystem::remove(std::string_view dosName) {
-  if (faults_)
-    if (const auto fault = faults_->check(FileOperation::kRemove, dosName))
-      return plannedFailure(*fault, "remove", dosName);
   std::string path;
-  if (Status status = resolveDosName(drives_, dosName, path); !status.ok()) return status;
+  if (Status status = resolve(dosName, path); !status.ok()) return status;
+  // Whether the file is there is asked first: a read-only disk refuses the removal of a file
+  // that is not there (EROFS) before it says that it is missing.
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return hostFailure(errno, {"remove ", path});
   if (::unlink(path.c_str()) != 0) return hostFailure(errno, {"remove ", path});
   return Status::success();
 }
@@ -274,13 +305,10 @@ Status PosixFileSystem::remove(std::string_view dosName) {
 // Never replaces the target: RENAME_NOREPLACE where the file system has it, else a new link
 // and the removal of the old name, which fails just as well when the target exists.
 Status PosixFileSystem::rename(std::string_view from, std::string_view to) {
-  if (faults_)
-    if (const auto fault = faults_->check(FileOperation::kRename, from))
-      return plannedFailure(*fault, "rename", from);
   std::string source;
   std::string target;
-  if (Status status = resolveDosName(drives_, from, source); !status.ok()) return status;
-  if (Status status = resolveDosName(drives_, to, target); !status.ok()) return status;
+  if (Status status = resolve(from, source); !status.ok()) return status;
+  if (Status status = resolve(to, target); !status.ok()) return status;
   struct stat info {};
   if (::lstat(source.c_str(), &info) != 0) return hostFailure(errno, {"rename ", source});
   // The resolver found any entry that differs from the target only in case.
@@ -302,13 +330,10 @@ Status PosixFileSystem::rename(std::string_view from, std::string_view to) {
 
 Status PosixFileSystem::openText(std::string_view dosName, FileHandle& handle) {
   handle = kNoFile;
-  if (faults_)
-    if (const auto fault = faults_->check(FileOperation::kOpenText, dosName))
-      return plannedFailure(*fault, "open", dosName);
   std::string path;
-  if (Status status = resolveDosName(drives_, dosName, path); !status.ok()) return status;
+  if (Status status = resolve(dosName, path); !status.ok()) return status;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return hostFailure(errno, {"open ", path});
+  if (fd < 0) return hostFailureAtOpen(errno, {"open ", path});
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);  // a folder opens for reading on this host, but it is no text file
@@ -337,9 +362,6 @@ Status PosixFileSystem::readLine(FileHandle handle, std::string& line, std::size
   const auto it = files_.find(handle);
   if (it == files_.end() || it->second->kind != FileKind::kText) return notOpen(handle);
   OpenFile& file = *it->second;
-  if (faults_)
-    if (const auto fault = faults_->check(FileOperation::kReadLine, file.dosName))
-      return plannedFailure(*fault, "read a line of", file.dosName);
   return file.lines->readLine(line, maxLength);
 }
 
@@ -350,11 +372,8 @@ bool PosixFileSystem::endOfFile(FileHandle handle) {
 }
 
 Status PosixFileSystem::appendText(std::string_view dosName, std::string_view text) {
-  if (faults_)
-    if (const auto fault = faults_->check(FileOperation::kAppend, dosName))
-      return plannedFailure(*fault, "append to", dosName);
   std::string path;
-  if (Status status = resolveDosName(drives_, dosName, path); !status.ok()) return status;
+  if (Status status = resolve(dosName, path); !status.ok()) return status;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return hostFailure(errno, {"open ", path, " to append"}, errno == ENOENT);
   Status status = writeAllAppending(fd, text, path);

@@ -1,14 +1,17 @@
 // The file layer on a POSIX host, for the programs and for the tests (which root it in a
-// temporary folder and arm a fault plan).
+// temporary folder, and may give it write steps that stop or record the whole-file writes).
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "platform/drive_map.h"
-#include "platform/fault_plan.h"
 #include "platform/file_system.h"
+#include "platform/write_steps.h"
 
 namespace qk {
 
@@ -18,8 +21,10 @@ int dosErrorFromErrno(int errnoValue, bool isFolder = false);
 
 class PosixFileSystem : public FileSystem {
  public:
-  // `faults` may be null; when set, every call consults it first.
-  explicit PosixFileSystem(DriveMap drives, FaultPlan* faults = nullptr);
+  // Drives as given, for the whole life of the layer.
+  explicit PosixFileSystem(DriveMap drives, WriteSteps& steps = PosixWriteSteps::shared());
+  // Drives as QKDRIVES.CFG says at each call: an edited map takes effect at once.
+  explicit PosixFileSystem(DriveMapFile mapFile, WriteSteps& steps = PosixWriteSteps::shared());
   ~PosixFileSystem() override;
 
   Status openRandom(std::string_view dosName, FileHandle& handle) override;
@@ -36,12 +41,18 @@ class PosixFileSystem : public FileSystem {
   bool endOfFile(FileHandle handle) override;
   Status appendText(std::string_view dosName, std::string_view text) override;
 
-  const DriveMap& drives() const { return drives_; }
-
  private:
   struct OpenFile;
-  DriveMap drives_;
-  FaultPlan* faults_;
+  Status resolve(std::string_view dosName, std::string& hostPath);
+  // Before the first whole-file write in `folder`: removes the temporary files that a write
+  // killed before this layer started left there.
+  void removeStaleTemporaries(const std::string& folder);
+
+  DriveMap fixedDrives_;
+  std::optional<DriveMapFile> mapFile_;
+  WriteSteps& steps_;
+  std::int64_t startNs_ = 0;  // host time at which this layer (the program run) started
+  std::set<std::string> cleanedFolders_;
   std::map<FileHandle, std::unique_ptr<OpenFile>> files_;
   FileHandle nextHandle_ = 1;
 };

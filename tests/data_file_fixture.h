@@ -13,13 +13,14 @@
 
 #include "common/program.h"
 #include "platform/fake/fake_platform.h"
+#include "platform/file_system_wrapper.h"
 
 namespace qk::testing {
 
-// The fake machine's file layer, forwarded call by call.
-class WatchedFiles : public FileSystem {
+// The fake machine's file layer, watched at each random-access open.
+class WatchedFiles : public FileSystemWrapper {
  public:
-  explicit WatchedFiles(FakePlatform& machine) : machine_(machine) {}
+  explicit WatchedFiles(FakePlatform& machine) : FileSystemWrapper(machine.platform().files) {}
 
   const TextScreen* screen = nullptr;
   std::vector<std::string> rowsAtOpen;            // row 22 at each random-access open
@@ -28,46 +29,13 @@ class WatchedFiles : public FileSystem {
   Status openRandom(std::string_view dosName, FileHandle& handle) override {
     rowsAtOpen.push_back(screen ? trimmed(screen->rowText(22)) : std::string());
     if (beforeOpen) beforeOpen(static_cast<int>(rowsAtOpen.size()));
-    return files().openRandom(dosName, handle);
-  }
-  Status fileLength(FileHandle handle, std::int64_t& bytes) override {
-    return files().fileLength(handle, bytes);
-  }
-  Status read(FileHandle handle, std::int64_t offset, std::span<std::uint8_t> out) override {
-    return files().read(handle, offset, out);
-  }
-  Status write(FileHandle handle, std::int64_t offset, std::span<const std::uint8_t> data) override {
-    return files().write(handle, offset, data);
-  }
-  Status truncate(FileHandle handle, std::int64_t length) override {
-    return files().truncate(handle, length);
-  }
-  Status close(FileHandle handle) override { return files().close(handle); }
-  void discard(FileHandle handle) override { files().discard(handle); }
-  Status remove(std::string_view dosName) override { return files().remove(dosName); }
-  Status rename(std::string_view from, std::string_view to) override {
-    return files().rename(from, to);
-  }
-  Status openText(std::string_view dosName, FileHandle& handle) override {
-    return files().openText(dosName, handle);
-  }
-  Status readLine(FileHandle handle, std::string& line, std::size_t maxLength) override {
-    return files().readLine(handle, line, maxLength);
-  }
-  bool endOfFile(FileHandle handle) override { return files().endOfFile(handle); }
-  Status appendText(std::string_view dosName, std::string_view text) override {
-    return files().appendText(dosName, text);
+    return target().openRandom(dosName, handle);
   }
 
   static std::string trimmed(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
   }
-
- private:
-  // Looked up at each call: mapping a drive rebuilds the machine's file layer.
-  FileSystem& files() { return machine_.platform().files; }
-  FakePlatform& machine_;
 };
 
 // Two files' bytes compared, a difference told by its place rather than by printing them.
@@ -89,8 +57,7 @@ class DataFileFixture {
 
   Program& program() {
     if (!program_) {
-      platform_.emplace(Platform{machine.console, files, machine.programs, machine.clock, machine.random,
-                                machine.printer, machine.graphics});
+      platform_.emplace(machine.platformWith(files));
       program_.emplace(*platform_, kind_);
       files.screen = &program_->screen;
     }

@@ -88,11 +88,18 @@ TEST_F(DosNames, DrivesAndFoldersThatAreNotThereAreRefused) {
       {"B:\\SUB\\..\\..\\X.DAT", 76},
       {".\\X.DAT", 76},
       {"..", 76},
-      {"SUB/X.DAT", 76},
-      {"C:\\\\X.DAT", 76},  // empty folder name
-      {"1:X.DAT", 76},      // not a drive letter
-      {"A:B:X.DAT", 76},
-      {std::string_view("X\0.DAT", 6), 76},
+      // Names that no DOS file can have: missing files, whatever the drive holds.
+      {"SUB/X.DAT", 53},
+      {"C:\\\\X.DAT", 53},  // empty folder name
+      {"B:\\SUB\\\\WIBM.QKP", 53},
+      {"1:X.DAT", 53},  // not a drive letter
+      {"A:B:X.DAT", 53},
+      {"C:\\MUTFUNDS\\D:IBM.QKP", 53},
+      {"B:\\SUB\\DA/TA.QKP", 53},
+      {std::string_view("X\0.DAT", 6), 53},
+      {std::string_view("C:\\MUTFUNDS\\D\0.QKP", 18), 53},
+      {"        ", 53},  // a name of blanks
+      {"C:\\MUTFUNDS\\   ", 53},
   };
   for (const Case& c : cases) {
     std::string path = "stale";

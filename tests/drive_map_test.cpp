@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/fake/scratch_folder.h"
+#include "platform/posix_file_system.h"
 
 namespace qk {
 namespace {
@@ -51,6 +54,44 @@ TEST(DriveMap, LoadTakesLetterLinesAndIgnoresTheRest) {
                                              {'C', "/elsewhere"},
                                              {'D', program.path() + "/stocks/data"}};
   EXPECT_EQ(map.drives, expected);
+}
+
+// The map follows QKDRIVES.CFG as it is edited, added and removed while a program runs, and a
+// file layer on it resolves with the new map at once.
+TEST(DriveMapFile, ReadsTheMapAgainWhenTheFileChanged) {
+  const ScratchFolder program;
+  std::filesystem::create_directories(program.file("b1/DATA"));
+  std::filesystem::create_directories(program.file("b2/DATA"));
+  DriveMapFile mapFile(program.path());
+  PosixFileSystem files{DriveMapFile(program.path())};
+  const auto resolved = [&files](std::string_view dosName) {
+    FileHandle handle = kNoFile;
+    const Status status = files.openRandom(dosName, handle);
+    files.discard(handle);
+    return status.code();
+  };
+  EXPECT_EQ(resolved("B:\\DATA\\INDEXFIL.QKX"), 76);  // no drive B: yet
+
+  struct Step {
+    std::optional<std::string> contents;  // nothing: the file is removed
+    std::map<char, std::string> drives;
+  };
+  const Step steps[] = {
+      {"B=b1\n", {{'B', program.file("b1")}, {'C', program.path()}}},
+      {"B=" + program.file("b2") + "\n", {{'B', program.file("b2")}, {'C', program.path()}}},
+      {"B=b1\nA=/mnt/a\n",
+       {{'A', "/mnt/a"}, {'B', program.file("b1")}, {'C', program.path()}}},
+      {std::nullopt, {{'C', program.path()}}},
+  };
+  for (const Step& step : steps) {
+    if (step.contents) {
+      writeFile(program.file("QKDRIVES.CFG"), *step.contents);
+    } else {
+      std::filesystem::remove(program.file("QKDRIVES.CFG"));
+    }
+    EXPECT_EQ(mapFile.current().drives, step.drives) << step.contents.value_or("removed");
+    EXPECT_EQ(resolved("B:\\DATA\\INDEXFIL.QKX"), step.drives.count('B') ? 0 : 76);
+  }
 }
 
 }  // namespace

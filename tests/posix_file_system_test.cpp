@@ -3,28 +3,29 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "platform/fake/child_process.h"
+#include "platform/fake/fault_injecting_file_system.h"
 #include "platform/fake/ordinary_user.h"
 #include "platform/fake/scratch_folder.h"
+#include "platform/posix_errors.h"
 #include "platform/text_line_reader.h"
 #include "platform/whole_file_writer.h"
+#include "tests/whole_file_helpers.h"
 
 namespace qk {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::span<const std::uint8_t> bytesOf(std::string_view text) {
-  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-std::string textOf(std::span<const std::uint8_t> bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
+using testing::bytesOf;
+using testing::readWhole;
+using testing::replaceWhole;
+using testing::textOf;
 
 void writeHostFile(const std::string& path, std::string_view contents) {
   std::ofstream(path, std::ios::binary) << contents;
@@ -42,35 +43,6 @@ std::vector<std::string> folderEntries(const std::string& folder) {
   return names;
 }
 
-// Writes a file whole as the programs do: open, look at the length and the first record,
-// then cut and write the new contents and close. Stops at the first failure.
-Status replaceWhole(FileSystem& files, std::string_view dosName, std::string_view contents) {
-  FileHandle handle = kNoFile;
-  if (Status status = files.openRandom(dosName, handle); !status.ok()) return status;
-  std::int64_t length = 0;
-  std::uint8_t record[4] = {};
-  Status status = files.fileLength(handle, length);
-  if (status.ok()) status = files.read(handle, 0, record);
-  if (status.ok()) status = files.truncate(handle, 0);
-  if (status.ok()) status = files.write(handle, 0, bytesOf(contents));
-  if (!status.ok()) {
-    files.discard(handle);
-    return status;
-  }
-  return files.close(handle);
-}
-
-std::string readWhole(FileSystem& files, std::string_view dosName) {
-  FileHandle handle = kNoFile;
-  if (!files.openRandom(dosName, handle).ok()) return "<cannot open>";
-  std::int64_t length = 0;
-  files.fileLength(handle, length);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
-  const Status status = files.read(handle, 0, bytes);
-  files.discard(handle);
-  return status.ok() ? textOf(bytes) : "<cannot read>";
-}
-
 Fault failing(FileOperation operation, int code, int callNumber, bool forever) {
   Fault fault;
   fault.operation = operation;
@@ -86,7 +58,10 @@ class PosixFiles : public ::testing::Test {
 
   ScratchFolder folder_;
   FaultPlan faults_;
-  PosixFileSystem files_{DriveMap::programDirectoryOnly(folder_.path()), &faults_};
+  PowerCutWriteSteps power_{PosixWriteSteps::shared()};
+  StoppingWriteSteps stops_{power_};
+  PosixFileSystem posix_{DriveMap::programDirectoryOnly(folder_.path()), stops_};
+  FaultInjectingFileSystem files_{posix_, faults_, stops_, power_};
 };
 
 TEST(DosErrorFromErrno, MapsHostErrorsToTheTrappedCodes) {
@@ -123,18 +98,26 @@ TEST(DosErrorFromErrno, MapsHostErrorsToTheTrappedCodes) {
         << "errno " << c.errnoValue << (c.isFolder ? " (folder)" : "");
 }
 
-TEST_F(PosixFiles, OpeningAMissingFileCreatesItEmpty) {
+// A missing file opens as an empty one without being created; it appears, in upper case, only
+// when a commit writes it.
+TEST_F(PosixFiles, AMissingFileOpensEmptyAndIsCreatedOnlyByACommit) {
   FileHandle handle = kNoFile;
   ASSERT_TRUE(files_.openRandom("indexfil.qkx", handle).ok());
   std::int64_t length = -1;
   ASSERT_TRUE(files_.fileLength(handle, length).ok());
   EXPECT_EQ(length, 0);
-  EXPECT_TRUE(fs::is_regular_file(host("INDEXFIL.QKX")));  // created in upper case
+  std::uint8_t out[3] = {1, 2, 3};
+  ASSERT_TRUE(files_.read(handle, 0, out).ok());
+  EXPECT_EQ(textOf(out), std::string(3, '\0'));
   EXPECT_TRUE(files_.close(handle).ok());
+  EXPECT_EQ(folderEntries(folder_.path()), std::vector<std::string>{});
+  EXPECT_EQ(files_.remove("INDEXFIL.QKX").code(), 53);
 
+  ASSERT_TRUE(replaceWhole(files_, "indexfil.qkx", "NEW").ok());
+  EXPECT_EQ(folderEntries(folder_.path()), std::vector<std::string>{"INDEXFIL.QKX"});
+  EXPECT_EQ(readHostFile(host("INDEXFIL.QKX")), "NEW");
   EXPECT_TRUE(files_.remove("INDEXFIL.QKX").ok());
   EXPECT_FALSE(fs::exists(host("INDEXFIL.QKX")));
-  EXPECT_EQ(files_.remove("INDEXFIL.QKX").code(), 53);
 }
 
 TEST_F(PosixFiles, OpenFailuresLeaveNoHandle) {
@@ -241,6 +224,8 @@ TEST_F(PosixFiles, AnExistingFileThatCannotBeWrittenIsOpenedReadOnlyAndNeverRepl
   writeHostFile(host("INDEXFIL.QKX"), "PROTECTED");
   fs::permissions(host("INDEXFIL.QKX"), fs::perms::owner_read | fs::perms::group_read);
   fs::create_directory(host("LOCKED"));
+  writeHostFile(host("LOCKED/SECRET.QKX"), "UNREADABLE");
+  fs::permissions(host("LOCKED/SECRET.QKX"), fs::perms::none);
   const auto problems = runAsOrdinaryUser(folder_.path(), [this] {
     std::string found;
     const auto expect = [&found](bool condition, std::string_view what) {
@@ -259,14 +244,107 @@ TEST_F(PosixFiles, AnExistingFileThatCannotBeWrittenIsOpenedReadOnlyAndNeverRepl
     expect(folderEntries(folder_.path()) == std::vector<std::string>{"INDEXFIL.QKX", "LOCKED"},
            "temporary file left behind");
 
-    // A missing file that cannot be created: the open reports 70.
+    // A missing file that could not be created: the open reports 70 and leaves nothing.
     fs::permissions(host("LOCKED"), fs::perms::owner_read | fs::perms::owner_exec);
     expect(files.openRandom("LOCKED\\NEW.QKX", handle).is(70), "create in a read-only folder");
     expect(handle == kNoFile, "handle after a failed open");
+    expect(folderEntries(host("LOCKED")) == std::vector<std::string>{"SECRET.QKX"},
+           "a file was left in the read-only folder");
+    // A file that is there but cannot be read is never taken for a missing one.
+    expect(files.openRandom("LOCKED\\SECRET.QKX", handle).is(255), "an unreadable file");
     return found;
   });
   if (!problems) GTEST_SKIP() << "no ordinary user to run as";
   EXPECT_EQ(*problems, "");
+}
+
+// On a read-only disk the host refuses the removal of a file that is not there before it says
+// that it is missing; the layer still reports it missing, and a file that is there protected.
+TEST_F(PosixFiles, OnAReadOnlyDiskAMissingFileIsMissingAndAPresentOneProtected) {
+  writeHostFile(host("DIBM.QKP"), "KEEP");
+  const auto problems = runOnReadOnlyDisk(folder_.path(), [this] {
+    std::string found;
+    PosixFileSystem files(DriveMap::programDirectoryOnly(folder_.path()));
+    struct Case {
+      std::string_view dosName;
+      int code;
+    };
+    const Case removals[] = {{"DSUN.QKP", 53}, {"dibm.qkp", 70}, {"\\NOSUB\\X.QKP", 76}};
+    for (const Case& c : removals) {
+      const Status status = files.remove(c.dosName);
+      if (!status.is(c.code))
+        found += "remove " + std::string(c.dosName) + " gave " + std::to_string(status.code()) + "; ";
+    }
+    if (!replaceWhole(files, "DIBM.QKP", "NEW").is(70)) found += "commit did not give 70; ";
+    if (!files.appendText("QKERRORS.LOG", "X").is(70)) found += "append did not give 70; ";
+    return found;
+  });
+  if (!problems) GTEST_SKIP() << "no read-only mount to be had";
+  EXPECT_EQ(*problems, "");
+  EXPECT_EQ(readHostFile(host("DIBM.QKP")), "KEEP");
+}
+
+// Out of file descriptors, an existing file is never taken for a missing one (61, 67, 70 at an
+// open) nor for a drive that is not ready: the code is one for the fatal report.
+TEST_F(PosixFiles, WithoutFreeDescriptorsAnExistingFileGivesAFatalCode) {
+  writeHostFile(host("INDEXFIL.QKX"), "INDEX");
+  writeHostFile(host("HELP.TXT"), "HELP");
+  const auto problems = runWithoutFreeDescriptors([this] {
+    std::string found;
+    PosixFileSystem files(DriveMap::programDirectoryOnly(folder_.path()));
+    FileHandle handle = kNoFile;
+    const Status random = files.openRandom("INDEXFIL.QKX", handle);
+    if (!random.is(255)) found += "open gave " + std::to_string(random.code()) + "; ";
+    if (random.context().find("Too many open files") == std::string::npos)
+      found += "no host text in \"" + random.context() + "\"; ";
+    const Status text = files.openText("HELP.TXT", handle);
+    if (!text.is(255)) found += "text open gave " + std::to_string(text.code()) + "; ";
+    return found;
+  });
+  ASSERT_TRUE(problems.has_value()) << "could not use up the descriptors";
+  EXPECT_EQ(*problems, "");
+}
+
+TEST(HostFailureAtOpen, GivesTheFatalCodeOnlyForWantOfDescriptors) {
+  struct Case {
+    int errnoValue;
+    bool isFolder;
+    int code;
+  };
+  const Case cases[] = {{EMFILE, false, 255}, {ENFILE, false, 255}, {EMFILE, true, 255},
+                        {ENOENT, false, 53},  {ENOENT, true, 76},   {EACCES, false, 70},
+                        {ENOSPC, false, 61},  {EIO, false, 71}};
+  for (const Case& c : cases)
+    EXPECT_EQ(hostFailureAtOpen(c.errnoValue, {"open X"}, c.isFolder).code(), c.code)
+        << "errno " << c.errnoValue;
+}
+
+// Before its first write in a folder the layer removes the temporary files of writes killed
+// before it started, and nothing else: not a newer one, not other hidden files, not elsewhere.
+TEST_F(PosixFiles, StaleTemporaryFilesGoBeforeTheFirstWriteInTheirFolder) {
+  fs::create_directory(host("SUB"));
+  const auto past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* name : {".DIBM.QKP.tmp", ".INDEXFIL.QKX.tmp", "SUB/.DSUN.QKP.tmp",
+                           ".profile", "DIBM.tmp", ".tmp"}) {
+    writeHostFile(host(name), "OLD");
+    fs::last_write_time(host(name), past);
+  }
+  PosixFileSystem files(DriveMap::programDirectoryOnly(folder_.path()));
+  writeHostFile(host(".DNEW.QKP.tmp"), "another writer's, newer than the start");
+  fs::last_write_time(host(".DNEW.QKP.tmp"), fs::file_time_type::clock::now() + std::chrono::hours(1));
+
+  FileHandle handle = kNoFile;
+  ASSERT_TRUE(files.openRandom("DIBM.QKP", handle).ok());
+  ASSERT_TRUE(files.close(handle).ok());  // nothing written: no write in the folder yet
+  EXPECT_TRUE(fs::exists(host(".DIBM.QKP.tmp")));
+
+  ASSERT_TRUE(replaceWhole(files, "WIBM.QKP", "NEW").ok());
+  EXPECT_EQ(folderEntries(folder_.path()),
+            (std::vector<std::string>{".DNEW.QKP.tmp", ".profile", ".tmp", "DIBM.tmp", "SUB",
+                                      "WIBM.QKP"}));
+  EXPECT_EQ(folderEntries(host("SUB")), std::vector<std::string>{".DSUN.QKP.tmp"});
+  ASSERT_TRUE(replaceWhole(files, "SUB\\DSUN.QKP", "NEW").ok());
+  EXPECT_EQ(folderEntries(host("SUB")), std::vector<std::string>{"DSUN.QKP"});
 }
 
 TEST_F(PosixFiles, RenameNeverReplacesAFile) {
@@ -423,7 +501,7 @@ TEST_F(PosixFiles, EveryFailingCallLeavesEachFileOldOrNew) {
     for (const int code : {61, 67, 70, 71}) {
       for (const bool forever : {false, true}) {
         for (int call = 1;; ++call) {
-          SCOPED_TRACE(testing::Message()
+          SCOPED_TRACE(::testing::Message()
                        << "operation " << static_cast<int>(operation) << " code " << code
                        << (forever ? " for ever" : " once") << " from call " << call);
           writeHostFile(host("INDEXFIL.QKX"), oldIndex);
@@ -464,7 +542,7 @@ TEST_F(PosixFiles, AWriteStoppedAtAnyByteLeavesTheOldFile) {
   const std::string temporary = temporaryFileFor(host("DIBM.QKP"));
   for (const bool crash : {true, false}) {
     for (std::int64_t afterBytes = -1; afterBytes <= 41; ++afterBytes) {
-      SCOPED_TRACE(testing::Message() << (crash ? "crash" : "failure") << " after " << afterBytes);
+      SCOPED_TRACE(::testing::Message() << (crash ? "crash" : "failure") << " after " << afterBytes);
       writeHostFile(host("DIBM.QKP"), oldBytes);
       faults_.clear();
       Fault fault = failing(FileOperation::kCommit, 61, 1, false);

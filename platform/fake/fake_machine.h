@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fault_plan.h"
+#include "platform/fake/fault_plan.h"
 #include "platform/machine.h"
 
 namespace qk {

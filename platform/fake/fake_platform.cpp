@@ -17,7 +17,9 @@ FakePlatform::FakePlatform() {
   directory_ = root_ + "/prog";
   fs::create_directories(directory_);
   drives_ = DriveMap::programDirectoryOnly(directory_);
-  rebuildFiles();
+  posixFiles_ = std::make_unique<PosixFileSystem>(drives_, stops_);
+  files_.emplace(*posixFiles_, faults, stops_, powerCut);
+  platform_.emplace(platformWith(*files_));
 }
 
 FakePlatform::~FakePlatform() {
@@ -28,10 +30,14 @@ FakePlatform::~FakePlatform() {
   fs::remove_all(root_, ignored);
 }
 
+Platform FakePlatform::platformWith(FileSystem& files) {
+  return Platform{console, files, programs, clock, random, printer, graphics};
+}
+
 void FakePlatform::rebuildFiles() {
-  files_ = std::make_unique<PosixFileSystem>(drives_, &faults);
-  platform_.reset();
-  platform_.emplace(Platform{console, *files_, programs, clock, random, printer, graphics});
+  auto rebuilt = std::make_unique<PosixFileSystem>(drives_, stops_);
+  files_->useTarget(*rebuilt);
+  posixFiles_ = std::move(rebuilt);
 }
 
 std::string FakePlatform::mapDrive(char letter, std::string_view relative) {

@@ -1,7 +1,7 @@
 // The whole machine for tests: scripted keys and a recorded screen, the real file layer rooted
-// in a fresh temporary folder (the program directory and drive C:) with a fault plan, a set
-// date, scripted random numbers, recorded program starts, a recording printer and a graphics
-// display that keeps the picture last shown.
+// in a fresh temporary folder (the program directory and drive C:) behind a fault plan and a
+// power-cut model, a set date, scripted random numbers, recorded program starts, a recording
+// printer and a graphics display that keeps the picture last shown.
 #pragma once
 
 #include <memory>
@@ -13,7 +13,10 @@
 #include "platform/fake/fake_graphics_display.h"
 #include "platform/fake/fake_machine.h"
 #include "platform/fake/fake_printer.h"
-#include "platform/fault_plan.h"
+#include "platform/fake/fault_injecting_file_system.h"
+#include "platform/fake/fault_plan.h"
+#include "platform/fake/power_cut_write_steps.h"
+#include "platform/fake/stopping_write_steps.h"
 #include "platform/platform.h"
 #include "platform/posix_file_system.h"
 
@@ -27,6 +30,9 @@ class FakePlatform {
   FakePlatform& operator=(const FakePlatform&) = delete;
 
   Platform& platform() { return *platform_; }
+  // The machine with another file layer in place of its own (one that wraps it, or one in
+  // memory).
+  Platform platformWith(FileSystem& files);
 
   FakeConsole console;
   FaultPlan faults;
@@ -35,6 +41,8 @@ class FakePlatform {
   RecordingProgramStarter programs{&faults};
   FakePrinter printer;
   FakeGraphicsDisplay graphics;
+  // Below the file layer: records the whole-file writes and cuts the power when told to.
+  PowerCutWriteSteps powerCut{PosixWriteSteps::shared()};
 
   // The program directory on the host.
   const std::string& directory() const { return directory_; }
@@ -52,7 +60,9 @@ class FakePlatform {
   std::string root_;       // the temporary folder
   std::string directory_;  // root_/prog, the program directory
   DriveMap drives_;
-  std::unique_ptr<PosixFileSystem> files_;
+  StoppingWriteSteps stops_{powerCut};
+  std::unique_ptr<PosixFileSystem> posixFiles_;
+  std::optional<FaultInjectingFileSystem> files_;
   std::optional<Platform> platform_;
 };
 

@@ -2,7 +2,8 @@
 // code, so that every trap of the programs can be tested. A fault fires at the Nth call of an
 // operation (counted from 1 since the plan was armed), once or for ever; a commit can also fail
 // after a given number of bytes of the new contents, or stop there as if the process had been
-// killed.
+// killed. The fault-injecting file system and the recording program starter consult it; the
+// production file layer knows nothing of it.
 #pragma once
 
 #include <cstdint>
