@@ -63,16 +63,14 @@ bool isCreateError(const Status& status) {
 bool isWriteError(const Status& status) { return isCreateError(status); }
 
 OpenEnd openExistingFile(Program& p, RandomFile& file, std::string_view name, OpenPrompt prompt) {
-  for (;;) {
-    bool exists = false;
-    const Status status = file.openExisting(name, exists);
-    if (status.ok()) return exists ? OpenEnd::kOpen : OpenEnd::kMissing;
-    file.discard();
-    // The open had to create the file and could not: there was none.
-    if (isCreateError(status)) return OpenEnd::kMissing;
-    if (!isDiskProblemAtOpen(status)) reportFatalError(p, status);
-    if (prompt(p, status) == DiskAnswer::kGiveUp) return OpenEnd::kGivenUp;
-  }
+  bool exists = false;
+  const Status status = file.openExisting(name, exists);
+  if (status.ok()) return exists ? OpenEnd::kOpen : OpenEnd::kMissing;
+  file.discard();
+  // The open had to create the file and could not: there was none.
+  if (isCreateError(status)) return OpenEnd::kMissing;
+  if (!isDiskProblemAtOpen(status)) reportFatalError(p, status);
+  return prompt(p, status) == DiskAnswer::kRetry ? OpenEnd::kTryAgain : OpenEnd::kGivenUp;
 }
 
 void showWorking(Program& p, std::string_view text) {

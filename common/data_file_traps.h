@@ -66,10 +66,11 @@ bool isWriteError(const Status& status);
 
 // How the open of a file that must already exist ended.
 enum class OpenEnd {
-  kOpen,     // the file exists and is open in the RandomFile
-  kMissing,  // no such file (the empty file the open created is removed again), or a name that
-             // cannot exist (53), or one that could not be created (61, 67, 70)
-  kGivenUp,  // the user gave up at the prompt of a drive not ready or a folder gone
+  kOpen,      // the file exists and is open in the RandomFile
+  kMissing,   // no such file (the empty file the open created is removed again), or a name that
+              // cannot be a file (53), or one that could not be created (61, 67, 70)
+  kTryAgain,  // the user asked at the prompt for the whole operation again
+  kGivenUp,   // the user gave up at the prompt
 };
 
 // The prompt that follows a drive that is not ready (71) or a folder that has gone (76) at the
@@ -77,8 +78,8 @@ enum class OpenEnd {
 using OpenPrompt = DiskAnswer (*)(Program& p, const Status& status);
 
 // Opens `name` as a random file that must exist. 71 and 76 at the open or at the length: the
-// file is closed, `prompt` (by default the code's message and the data diskette prompt);
-// kRetry opens again, kGiveUp gives kGivenUp. Any other code goes to the fatal report.
+// file is closed, then `prompt` (by default the code's message and the data diskette prompt).
+// Any other code goes to the fatal report.
 OpenEnd openExistingFile(Program& p, RandomFile& file, std::string_view name,
                          OpenPrompt prompt = askAfterDiskError);
 

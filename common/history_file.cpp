@@ -95,6 +95,7 @@ Attempt readOnce(Program& p, const std::string& name, HistoryWindow& window) {
   switch (openExistingFile(p, file, name)) {
     case OpenEnd::kOpen: break;
     case OpenEnd::kMissing: return reportMissing(p);
+    case OpenEnd::kTryAgain: return std::nullopt;
     case OpenEnd::kGivenUp: return HistoryOutcome::kCancelled;
   }
 

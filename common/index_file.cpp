@@ -127,6 +127,7 @@ Attempt openAndReadHeader(Program& p, RandomFile& file, IndexTable& index, Heade
   switch (openExistingFile(p, file, indexName(p))) {
     case OpenEnd::kOpen: break;
     case OpenEnd::kMissing: return reportMissing(p, index);
+    case OpenEnd::kTryAgain: return std::nullopt;
     case OpenEnd::kGivenUp: return IndexOutcome::kCancelled;
   }
   std::int64_t length = 0;

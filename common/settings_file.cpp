@@ -42,10 +42,10 @@ DiskAnswer askForProgramDisk(Program& p, const Status& status) {
 void readSettings(Program& p) {
   for (;;) {
     RandomFile file(p.platform.files);
+    const OpenEnd opened = openExistingFile(p, file, kSettingsFileName, askForProgramDisk);
+    if (opened == OpenEnd::kTryAgain) continue;
     // Also when it is missing and cannot even be created: the suite was never installed here.
-    if (openExistingFile(p, file, kSettingsFileName, askForProgramDisk) != OpenEnd::kOpen) {
-      endWithoutSettings(p, "is missing: install the suite first");
-    }
+    if (opened != OpenEnd::kOpen) endWithoutSettings(p, "is missing: install the suite first");
 
     std::array<std::uint8_t, SettingsRecord::kLength> bytes{};
     Status status = file.read(0, bytes);
