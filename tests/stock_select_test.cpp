@@ -246,7 +246,9 @@ TEST_F(StockSelect, WriteErrorAtExitGetsTheWriteTrap) {
       IndexRecordBytes header{};
       std::copy_n(index.begin(), 64, header.begin());
       EXPECT_EQ(readIndexHeader(header).entryCount, answer.written ? 1 : 2) << where;
-      if (!answer.written) EXPECT_EQ(g.rowAt(waits[prompt + 1], 25), kGiveUpQuestion) << where;
+      if (!answer.written) {
+        EXPECT_EQ(g.rowAt(waits[prompt + 1], 25), kGiveUpQuestion) << where;
+      }
     }
   }
 }
