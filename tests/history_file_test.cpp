@@ -510,44 +510,26 @@ TEST(WriteWindow, OtherErrorsGoToTheFatalReport) {
   }
 }
 
-// The question that a confirmed give-up asks on the message line.
-constexpr char kGiveUpQuestion[] = "Give up without saving (Y=Yes, N=No)?";
-
-enum class Answer { kEnter, kEscYes, kEscNo };
-
-void answer(DataFileFixture& f, Answer a) {
-  if (a == Answer::kEnter) f.machine.console.enter();
-  if (a == Answer::kEscYes) f.machine.console.esc().type("y");
-  if (a == Answer::kEscNo) f.machine.console.esc().type("n").enter();
-}
-
 // Rewriting an existing file on a full disk or directory or a write-protected diskette: the
 // code's message and the prompt. Enter writes again; Esc and Yes give the write up with the old
 // file and the slots as asked, Esc and No show the prompt again.
 TEST(WriteWindow, ExistingFileWriteErrorsGetTheWriteTrap) {
-  struct Case {
-    int code;
-    const char* message;
-  };
-  const Case cases[] = {{61, "Data disk is full!"},
-                        {67, "Diskette directory is full!"},
-                        {70, "Disk write protected-don't use original!"}};
   const std::string before = fileOf(ring(60, 30));
-  for (const Case& c : cases) {
-    for (const Answer a : {Answer::kEnter, Answer::kEscYes, Answer::kEscNo}) {
+  for (const WriteError& c : kWriteErrors) {
+    for (const TrapAnswer& a : kTrapAnswers) {
       DataFileFixture f;
       useDataDiskette(f);
       f.machine.writeFile(kOnHost, before);
       f.machine.faults.add(fault(FileOperation::kCommit, c.code));
-      answer(f, a);
+      f.machine.console.type(a.keys);
       int slots = 90;
       HistoryOutcome outcome{};
-      const std::string where = std::to_string(c.code) + " answer " + std::to_string(static_cast<int>(a));
+      const std::string where = std::to_string(c.code) + " " + a.keys;
       ASSERT_TRUE(f.run([&](Program& p) { outcome = writeWindow(p, kName, slots, windowOf(ring(60, 30))); })) << where;
       EXPECT_EQ(f.rowAt(f.wait(0), 25), c.message) << where;
       EXPECT_EQ(f.rowAt(f.wait(0), 23), kInstruction) << where;
       EXPECT_EQ(slots, 90) << where;
-      if (a == Answer::kEscYes) {
+      if (!a.written) {
         EXPECT_EQ(outcome, HistoryOutcome::kGivenUp) << where;
         EXPECT_EQ(f.rowAt(f.wait(1), 25), kGiveUpQuestion) << where;
         EXPECT_TRUE(sameFile(f.machine.readFile(kOnHost), before)) << where;
@@ -564,17 +546,17 @@ TEST(SaveHistoryRing, WriteErrorsRetryOrGiveUpWithTheOldFile) {
   const std::string before = fileOf(ring(60, 30));
   const PriceHistory changed = ring(60, 31);
   for (const int code : {61, 67, 70, 71}) {
-    for (const Answer a : {Answer::kEnter, Answer::kEscYes, Answer::kEscNo}) {
+    for (const TrapAnswer& a : kTrapAnswers) {
       DataFileFixture f(ProgramKind::kDataEntry);
       useDataDiskette(f);
       f.machine.writeFile(kOnHost, before);
       f.machine.faults.add(fault(FileOperation::kCommit, code));
-      answer(f, a);
+      f.machine.console.type(a.keys);
       HistoryOutcome outcome{};
-      const std::string where = std::to_string(code) + " answer " + std::to_string(static_cast<int>(a));
+      const std::string where = std::to_string(code) + " " + a.keys;
       ASSERT_TRUE(f.run([&](Program& p) { outcome = saveHistoryRing(p, kName, changed); })) << where;
       EXPECT_EQ(f.rowAt(f.wait(0), 23), "Insert the correct DATA diskette in drive B and close the door.") << where;
-      if (a == Answer::kEscYes) {
+      if (!a.written) {
         EXPECT_EQ(outcome, HistoryOutcome::kGivenUp) << where;
         EXPECT_TRUE(sameFile(f.machine.readFile(kOnHost), before)) << where;
       } else {

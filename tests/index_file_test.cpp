@@ -296,9 +296,6 @@ TEST(RenewIndexStampAndLoadIndex, DriveNotReadyPromptsThenRetriesOrCancels) {
   }
 }
 
-// The question that a confirmed give-up asks on the message line.
-constexpr char kGiveUpQuestion[] = "Give up without saving (Y=Yes, N=No)?";
-
 // Writing the new stamp: a full disk or directory or a write-protected diskette gives its
 // message and the prompt, and Enter writes it again; a drive not ready there goes to the fatal
 // report. The old index stays whole either way.
@@ -336,7 +333,7 @@ TEST(RenewIndexStamp, WriteErrorsOfTheHeader) {
 // Esc at the write trap asks first: Yes gives the renewal up with the old header (the start
 // then goes back as after Esc at a drive not ready), No shows the prompt again.
 TEST(RenewIndexStamp, EscAtTheWriteTrapAsksBeforeGivingUp) {
-  for (const int code : {61, 67, 70}) {
+  for (const auto& [code, message] : kWriteErrors) {
     for (const bool yes : {true, false}) {
       DataFileFixture f;
       useDataDiskette(f);
@@ -641,37 +638,27 @@ TEST(SaveIndex, DriveNotReadyRetriesOrCancelsByWhereItHappened) {
 // leave of X among others): the code's message and the prompt. Enter writes again; Esc asks,
 // and Yes gives the save up with the old file and the change held, No shows the prompt again.
 TEST(SaveIndex, FullOrProtectedDiskWhileRewritingGetsTheWriteTrap) {
-  struct Case {
-    int code;
-    const char* message;
-  };
-  const Case cases[] = {{61, "Data disk is full!"},
-                        {67, "Diskette directory is full!"},
-                        {70, "Disk write protected-don't use original!"}};
-  enum class Answer { kEnter, kEscYes, kEscNo };
-  for (const Case& c : cases) {
-    for (const Answer answer : {Answer::kEnter, Answer::kEscYes, Answer::kEscNo}) {
+  for (const WriteError& c : kWriteErrors) {
+    for (const TrapAnswer& answer : kTrapAnswers) {
       DataFileFixture f;
       useDataDiskette(f);
       const std::string before = indexFile(tagged(111, 3, 1, 1, kStamp), threeSecurities());
       f.machine.writeFile(kIndexOnHost, before);
       f.machine.faults.add(fault(FileOperation::kCommit, c.code));
-      if (answer == Answer::kEnter) f.machine.console.enter();
-      if (answer == Answer::kEscYes) f.machine.console.esc().type("y");
-      if (answer == Answer::kEscNo) f.machine.console.esc().type("n").enter();
+      f.machine.console.type(answer.keys);
       IndexTable index;
       index.stamp = kStamp;
       index.entryCount = 3;
       index.changed = true;
       index.entries[1] = encoded(security("NEW", -31));
       IndexOutcome outcome{};
-      const std::string where = std::to_string(c.code) + " answer " + std::to_string(static_cast<int>(answer));
+      const std::string where = std::to_string(c.code) + " " + answer.keys;
       ASSERT_TRUE(f.run([&](Program& p) { outcome = saveIndex(p, index); })) << where;
       EXPECT_EQ(f.rowAt(f.wait(0), 25), c.message) << where;
       EXPECT_EQ(f.rowAt(f.wait(0), 23), kInstruction) << where;
       EXPECT_EQ(f.rowAt(f.wait(0), 24), kPromptLine) << where;
       const std::string onDisk = f.machine.readFile(kIndexOnHost);
-      if (answer == Answer::kEscYes) {
+      if (!answer.written) {
         EXPECT_EQ(outcome, IndexOutcome::kGivenUp) << where;
         EXPECT_EQ(f.rowAt(f.wait(1), 25), kGiveUpQuestion) << where;
         EXPECT_TRUE(index.changed) << where;
@@ -953,6 +940,31 @@ TEST(ReadSelectedEntry, TakesTheSelectedRecordOnlyFromTheStampedIndex) {
   }
 }
 
+// Runs every read of the other programs on the index in drive B and requires `expected` of
+// each (the write-back included) and an entry count of 0.
+void expectEveryReadGives(DataFileFixture& f, IndexReadResult expected, const std::string& where) {
+  SelectedEntry entry;
+  entry.header.selectedEntry = 2;
+  ListedSecurity symbol;
+  std::vector<ListedSecurity> listed;
+  IndexReadResult result = IndexReadResult::kOk;
+  ASSERT_TRUE(readSelectedEntry(f.files, kDataPath, kStamp, entry, result).ok()) << where;
+  EXPECT_EQ(result, expected) << where;
+  result = IndexReadResult::kOk;
+  ASSERT_TRUE(writeSelectedEntry(f.files, kDataPath, kStamp, entry, result).ok()) << where;
+  EXPECT_EQ(result, expected) << where;
+  result = IndexReadResult::kOk;
+  ASSERT_TRUE(readSelectedSymbol(f.files, kDataPath, kStamp, symbol, result).ok()) << where;
+  EXPECT_EQ(result, expected) << where;
+  result = IndexReadResult::kOk;
+  ASSERT_TRUE(listSecurities(f.files, kDataPath, HistoryKind::kDaily, listed, result).ok()) << where;
+  EXPECT_EQ(result, expected) << where;
+  EXPECT_TRUE(listed.empty()) << where;
+  int count = 99;
+  ASSERT_TRUE(readEntryCount(f.files, kDataPath, count).ok()) << where;
+  EXPECT_EQ(count, 0) << where;
+}
+
 // The other programs never take a damaged index for a good one; the master menu counts none.
 TEST(IndexReads, DamagedIndexIsAResultAndCountsNoSecurities) {
   IndexRecordBytes negative = tagged(111, 3, 1, 2, kStamp);
@@ -964,26 +976,7 @@ TEST(IndexReads, DamagedIndexIsAResultAndCountsNoSecurities) {
     DataFileFixture f(ProgramKind::kDataEntry);
     useDataDiskette(f);
     f.machine.writeFile(kIndexOnHost, file);
-    SelectedEntry entry;
-    ListedSecurity symbol;
-    std::vector<ListedSecurity> listed;
-    IndexReadResult result = IndexReadResult::kOk;
-    ASSERT_TRUE(readSelectedEntry(f.files, kDataPath, kStamp, entry, result).ok());
-    EXPECT_EQ(result, IndexReadResult::kDamaged);
-    result = IndexReadResult::kOk;
-    ASSERT_TRUE(readSelectedSymbol(f.files, kDataPath, kStamp, symbol, result).ok());
-    EXPECT_EQ(result, IndexReadResult::kDamaged);
-    result = IndexReadResult::kOk;
-    ASSERT_TRUE(listSecurities(f.files, kDataPath, HistoryKind::kDaily, listed, result).ok());
-    EXPECT_EQ(result, IndexReadResult::kDamaged);
-    EXPECT_TRUE(listed.empty());
-    result = IndexReadResult::kOk;
-    entry.header.selectedEntry = 2;
-    ASSERT_TRUE(writeSelectedEntry(f.files, kDataPath, kStamp, entry, result).ok());
-    EXPECT_EQ(result, IndexReadResult::kDamaged);
-    int count = 99;
-    ASSERT_TRUE(readEntryCount(f.files, kDataPath, count).ok());
-    EXPECT_EQ(count, 0);
+    expectEveryReadGives(f, IndexReadResult::kDamaged, std::to_string(file.size()) + " bytes");
     EXPECT_TRUE(sameFile(f.machine.readFile(kIndexOnHost), file));
   }
 }
@@ -991,25 +984,12 @@ TEST(IndexReads, DamagedIndexIsAResultAndCountsNoSecurities) {
 TEST(IndexReads, MissingIndexIsAResultAndLeavesNoFile) {
   DataFileFixture f(ProgramKind::kPriceUpdate);
   useDataDiskette(f);
+  expectEveryReadGives(f, IndexReadResult::kMissing, "no file");
+  EXPECT_FALSE(f.machine.fileExists(kIndexOnHost));
   SelectedEntry entry;
-  ListedSecurity symbol;
   std::vector<ListedSecurity> listed;
   IndexReadResult result = IndexReadResult::kOk;
   int count = 99;
-  ASSERT_TRUE(readSelectedEntry(f.files, kDataPath, kStamp, entry, result).ok());
-  EXPECT_EQ(result, IndexReadResult::kMissing);
-  result = IndexReadResult::kOk;
-  ASSERT_TRUE(writeSelectedEntry(f.files, kDataPath, kStamp, entry, result).ok());
-  EXPECT_EQ(result, IndexReadResult::kMissing);
-  result = IndexReadResult::kOk;
-  ASSERT_TRUE(readSelectedSymbol(f.files, kDataPath, kStamp, symbol, result).ok());
-  EXPECT_EQ(result, IndexReadResult::kMissing);
-  result = IndexReadResult::kOk;
-  ASSERT_TRUE(listSecurities(f.files, kDataPath, HistoryKind::kDaily, listed, result).ok());
-  EXPECT_EQ(result, IndexReadResult::kMissing);
-  ASSERT_TRUE(readEntryCount(f.files, kDataPath, count).ok());
-  EXPECT_EQ(count, 0);
-  EXPECT_FALSE(f.machine.fileExists(kIndexOnHost));
   // The host's errors reach the caller as they are.
   f.machine.faults.add(fault(FileOperation::kOpenRandom, 71, 1, true));
   EXPECT_EQ(readEntryCount(f.files, kDataPath, count).code(), 71);
@@ -1018,12 +998,7 @@ TEST(IndexReads, MissingIndexIsAResultAndLeavesNoFile) {
   // A name that cannot be a file is no index.
   f.machine.faults.clear();
   f.machine.faults.add(fault(FileOperation::kOpenRandom, 53, 1, true));
-  result = IndexReadResult::kOk;
-  ASSERT_TRUE(readSelectedEntry(f.files, kDataPath, kStamp, entry, result).ok());
-  EXPECT_EQ(result, IndexReadResult::kMissing);
-  count = 99;
-  ASSERT_TRUE(readEntryCount(f.files, kDataPath, count).ok());
-  EXPECT_EQ(count, 0);
+  expectEveryReadGives(f, IndexReadResult::kMissing, "name that cannot be a file");
 }
 
 TEST(WriteSelectedEntry, ReplacesOnlyTheFiveValuesOfTheSelectedRecord) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "select/list_view.h"
+#include "tests/data_file_fixture.h"
 #include "tests/select_test_fixture.h"
 
 namespace qk {
@@ -176,23 +177,12 @@ TEST_F(StockSelect, DamagedIndexIsRefusedAndLeftAsItWas) {
   }
 }
 
-// The keys that answer the write trap's prompt, and what the program then does.
-struct TrapAnswer {
-  const char* keys;
-  bool written;  // Enter, or Esc and No and then Enter: written; Esc and Yes: given up
-};
-constexpr TrapAnswer kTrapAnswers[] = {{"\r", true}, {"\x1by", false}, {"\x1bn\r", true}};
-constexpr char kGiveUpQuestion[] = "Give up without saving (Y=Yes, N=No)?";
-
 // The index cannot be rewritten when the stamp is renewed at the start (a full disk, a full
 // directory, a write-protected diskette): the code's message and the prompt; Enter writes it,
 // Esc and Yes go back to the master menu with "S" and the old index.
 TEST_F(StockSelect, WriteErrorAtTheStampRenewalGetsTheWriteTrap) {
-  const std::pair<int, const char*> codes[] = {{61, "Data disk is full!"},
-                                               {67, "Diskette directory is full!"},
-                                               {70, "Disk write protected-don't use original!"}};
-  for (const auto& [code, message] : codes) {
-    for (const TrapAnswer& answer : kTrapAnswers) {
+  for (const auto& [code, message] : testing::kWriteErrors) {
+    for (const testing::TrapAnswer& answer : testing::kTrapAnswers) {
       testing::ProgramFixture g(ProgramKind::kStockSelect);
       g.machine.writeFile("QKSETUP2.CTL", settingsBytes('A'));
       const std::string index = indexFileBytes(testing::numberedSecurities(2));
@@ -209,7 +199,7 @@ TEST_F(StockSelect, WriteErrorAtTheStampRenewalGetsTheWriteTrap) {
         EXPECT_EQ(g.rowAt(g.wait(-1), 4).substr(0, 8), " STOCK 1") << where;
         EXPECT_TRUE(g.machine.programs.attempts().empty()) << where;
       } else {
-        EXPECT_EQ(g.rowAt(g.wait(1), 25), kGiveUpQuestion) << where;
+        EXPECT_EQ(g.rowAt(g.wait(1), 25), testing::kGiveUpQuestion) << where;
         EXPECT_EQ(g.machine.readFile("INDEXFIL.QKX"), index) << where;
         EXPECT_EQ(g.machine.programs.started(), "QKMMENU2") << where;
         EXPECT_EQ(g.machine.readFile("QKSETUP2.CTL"), settingsBytes('S')) << where;
@@ -222,11 +212,8 @@ TEST_F(StockSelect, WriteErrorAtTheStampRenewalGetsTheWriteTrap) {
 // the fatal report. Enter saves the deletion made before and leaves; Esc and Yes leave without
 // it, the index on disk as it was; Esc and No ask again.
 TEST_F(StockSelect, WriteErrorAtExitGetsTheWriteTrap) {
-  const std::pair<int, const char*> codes[] = {{61, "Data disk is full!"},
-                                               {67, "Diskette directory is full!"},
-                                               {70, "Disk write protected-don't use original!"}};
-  for (const auto& [code, message] : codes) {
-    for (const TrapAnswer& answer : kTrapAnswers) {
+  for (const auto& [code, message] : testing::kWriteErrors) {
+    for (const testing::TrapAnswer& answer : testing::kTrapAnswers) {
       testing::ProgramFixture g(ProgramKind::kStockSelect);
       g.machine.writeFile("QKSETUP2.CTL", settingsBytes('A'));
       g.machine.writeFile("INDEXFIL.QKX", indexFileBytes(testing::numberedSecurities(2)));
@@ -247,7 +234,7 @@ TEST_F(StockSelect, WriteErrorAtExitGetsTheWriteTrap) {
       std::copy_n(index.begin(), 64, header.begin());
       EXPECT_EQ(readIndexHeader(header).entryCount, answer.written ? 1 : 2) << where;
       if (!answer.written) {
-        EXPECT_EQ(g.rowAt(waits[prompt + 1], 25), kGiveUpQuestion) << where;
+        EXPECT_EQ(g.rowAt(waits[prompt + 1], 25), testing::kGiveUpQuestion) << where;
       }
     }
   }
