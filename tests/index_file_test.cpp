@@ -91,6 +91,16 @@ std::vector<IndexRecordBytes> threeSecurities() {
   return {encoded(security("IBM", -100)), encoded(security("XON", 52)), encoded(security("GM", 0))};
 }
 
+// The table of this run's stamp with one entry, changed and not yet saved.
+IndexTable oneChangedEntry() {
+  IndexTable index;
+  index.stamp = kStamp;
+  index.entryCount = 1;
+  index.changed = true;
+  index.entries[1] = encoded(security("IBM", -100));
+  return index;
+}
+
 // ---- renewIndexStamp
 
 TEST(RenewIndexStamp, RewritesOnlyTheHeaderWithANewStamp) {
@@ -589,11 +599,7 @@ TEST(SaveIndex, EscConfirmedGivesTheSaveToAnotherDisketteUp) {
   const std::string other = indexFile(tagged(111, 5, 1, 1, 999), threeSecurities());
   f.machine.writeFile(kIndexOnHost, other);
   f.machine.console.esc().type("y");
-  IndexTable index;
-  index.stamp = kStamp;
-  index.entryCount = 1;
-  index.changed = true;
-  index.entries[1] = encoded(security("IBM", -100));
+  IndexTable index = oneChangedEntry();
   ASSERT_TRUE(f.run([&](Program& p) { EXPECT_EQ(saveIndex(p, index), IndexOutcome::kGivenUp); }));
   EXPECT_EQ(f.waits(), 2);
   EXPECT_TRUE(sameFile(f.machine.readFile(kIndexOnHost), other));
@@ -617,11 +623,7 @@ TEST(SaveIndex, DriveNotReadyRetriesOrCancelsByWhereItHappened) {
     f.machine.writeFile(kIndexOnHost, before);
     f.machine.faults.add(fault(c.operation, 71));
     f.machine.console.esc().type("y");
-    IndexTable index;
-    index.stamp = kStamp;
-    index.entryCount = 1;
-    index.changed = true;
-    index.entries[1] = encoded(security("IBM", -100));
+    IndexTable index = oneChangedEntry();
     IndexOutcome outcome{};
     ASSERT_TRUE(f.run([&](Program& p) { outcome = saveIndex(p, index); }));
     const int op = static_cast<int>(c.operation);

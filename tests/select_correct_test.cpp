@@ -20,6 +20,25 @@ class SelectCorrect : public SelectTest {
   // Runs the keys and ends as a hang-up would, without leaving through E, G, X or Q: what is on
   // disk then was saved by the correction itself.
   void runWithoutLeaving() { run(); }
+
+  // A run of its own: the IBM security with a daily history of 100 slots, and the keys of a
+  // correction of its history size. Returns the history file's bytes.
+  static std::string startSizeCorrection(testing::ProgramFixture& g) {
+    g.machine.writeFile("QKSETUP2.CTL", testing::settingsBytes('A'));
+    g.machine.writeFile("INDEXFIL.QKX", testing::indexFileBytes({security("INTL BUS", "IBM", -100)}));
+    const std::string file =
+        testing::historyFileBytes(todayFrom(g.machine.clock.today()), HistoryKind::kDaily, 100);
+    g.machine.writeFile("DIBM.QKP", file);
+    g.machine.console.pressExtended(scan::kRight).pressExtended(scan::kRight).type("c");
+    return file;
+  }
+  // The history size of entry 1 in the index on disk.
+  static std::int16_t storedSize(testing::ProgramFixture& g) {
+    const std::string index = g.machine.readFile("INDEXFIL.QKX");
+    IndexRecordBytes bytes{};
+    std::copy_n(index.begin() + 64, 64, bytes.begin());
+    return decodeIndexRecord(bytes).historySize;
+  }
 };
 
 TEST_F(SelectCorrect, HistorySizeFrom100To150AndBackKeepsTheNewestSlots) {
@@ -72,18 +91,10 @@ TEST_F(SelectCorrect, SizeUnchangedEscOrZero) {
   const Case cases[] = {{{"100", "\r"}, -100}, {{"\x1b"}, -100}, {{"\r"}, -100}, {{"0", "\r"}, 0}};
   for (const Case& c : cases) {
     testing::ProgramFixture g(ProgramKind::kStockSelect);
-    g.machine.writeFile("QKSETUP2.CTL", testing::settingsBytes('A'));
-    g.machine.writeFile("INDEXFIL.QKX", testing::indexFileBytes({security("INTL BUS", "IBM", -100)}));
-    const std::string file =
-        testing::historyFileBytes(todayFrom(g.machine.clock.today()), HistoryKind::kDaily, 100);
-    g.machine.writeFile("DIBM.QKP", file);
-    g.machine.console.pressExtended(scan::kRight).pressExtended(scan::kRight).type("c");
+    const std::string file = startSizeCorrection(g);
     for (const std::string& k : c.keys) g.machine.console.type(k);
     g.runEntry(select::runStockSelect);
-    const std::string index = g.machine.readFile("INDEXFIL.QKX");
-    IndexRecordBytes bytes{};
-    std::copy_n(index.begin() + 64, 64, bytes.begin());
-    EXPECT_EQ(decodeIndexRecord(bytes).historySize, c.stored) << c.keys.front();
+    EXPECT_EQ(storedSize(g), c.stored) << c.keys.front();
     EXPECT_EQ(g.machine.readFile("DIBM.QKP"), file) << c.keys.front() << ": the file stays as it is";
   }
 }
@@ -117,16 +128,11 @@ TEST_F(SelectCorrect, WriteErrorWhileResizingGetsTheWriteTrap) {
   };
   for (const Case& c : cases) {
     testing::ProgramFixture g(ProgramKind::kStockSelect);
-    g.machine.writeFile("QKSETUP2.CTL", testing::settingsBytes('A'));
-    g.machine.writeFile("INDEXFIL.QKX", testing::indexFileBytes({security("INTL BUS", "IBM", -100)}));
-    const std::string file =
-        testing::historyFileBytes(todayFrom(g.machine.clock.today()), HistoryKind::kDaily, 100);
-    g.machine.writeFile("DIBM.QKP", file);
+    const std::string file = startSizeCorrection(g);
     // Commit 1 is the settings record, 2 the stamp renewal of the index, 3 the history in its
     // new size.
     g.machine.faults.add({FileOperation::kCommit, c.code, 3, false, ".QKP"});
-    g.machine.console.pressExtended(scan::kRight).pressExtended(scan::kRight).type("c").type("150").enter();
-    g.machine.console.type(c.keys);
+    g.machine.console.type("150").enter().type(c.keys);
     g.runEntry(select::runStockSelect);
     const std::string where = std::to_string(c.code) + " " + c.keys;
     const auto& waits = g.machine.console.waits();
@@ -134,13 +140,7 @@ TEST_F(SelectCorrect, WriteErrorWhileResizingGetsTheWriteTrap) {
     while (prompt < waits.size() && g.rowAt(waits[prompt], 25) != c.message) ++prompt;
     ASSERT_LT(prompt, waits.size()) << where;
     EXPECT_EQ(g.rowAt(waits[prompt], 23), "Insert the correct diskette in the system drive and close the door or latch.");
-    const IndexRecordBytes entry = [&] {
-      const std::string index = g.machine.readFile("INDEXFIL.QKX");
-      IndexRecordBytes bytes{};
-      std::copy_n(index.begin() + 64, 64, bytes.begin());
-      return bytes;
-    }();
-    EXPECT_EQ(decodeIndexRecord(entry).historySize, c.resized ? -150 : -100) << where;
+    EXPECT_EQ(storedSize(g), c.resized ? -150 : -100) << where;
     EXPECT_EQ(g.wait(-1).text(4, 40, 11), c.resized ? " 150 DAYS  " : " 100 DAYS  ") << where;
     if (c.resized) {
       EXPECT_EQ(testing::decodedHistory(g.machine.readFile("DIBM.QKP")).slots.size(), 150u) << where;
