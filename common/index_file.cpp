@@ -229,6 +229,8 @@ Attempt saveOnce(Program& p, IndexTable& index, bool creating) {
   if (status.is(error::kDiskNotReady) || status.is(error::kPathNotFound)) return askToTryAgain(p, file, status);
   if (creating && isNoRoom(status)) return reportNoRoom(p, status);
   if (creating && status.is(error::kPermissionDenied)) return askToTryAgain(p, file, status);
+  // A name that cannot be a file (a data path of blanks) can never be created: no index.
+  if (creating && status.is(error::kFileNotFound)) return reportMissing(p, index);
   // The open had to create the file, or the name cannot be a file: the index the program read
   // is not on the drive.
   if (isCreateError(status) || status.is(error::kFileNotFound)) return askToTryAgain(p, file, kWrongDiskText);

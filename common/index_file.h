@@ -61,7 +61,8 @@ IndexOutcome loadIndex(Program& p, IndexTable& index);
 IndexOutcome saveIndex(Program& p, IndexTable& index);
 
 // A new empty index: header and `capacity` blank records, stamp 0; leaves N = 0. kDiskFull and
-// kDirectoryFull as described above.
+// kDirectoryFull as described above; kMissing (N = -1, the missing index reported) when the
+// name cannot be a file.
 IndexOutcome createIndex(Program& p, IndexTable& index);
 
 // What the data entry and price update programs read and write of the index. These return

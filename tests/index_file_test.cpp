@@ -750,6 +750,19 @@ TEST(CreateIndex, WriteProtectedDiskettePromptsThenRetries) {
   }
 }
 
+// A name that can never be a file is not prompted for again and again: there is no index.
+TEST(CreateIndex, NameThatCannotBeAFileIsAMissingIndex) {
+  DataFileFixture f;
+  useDataDiskette(f);
+  f.machine.faults.add(fault(FileOperation::kOpenRandom, 53, 1, true));
+  IndexTable index;
+  ASSERT_TRUE(f.run([&](Program& p) { EXPECT_EQ(createIndex(p, index), IndexOutcome::kMissing); }));
+  EXPECT_EQ(f.waits(), 0);
+  EXPECT_EQ(f.row(25), "File INDEXFIL.QKX missing from data disk");
+  EXPECT_EQ(index.entryCount, -1);
+  EXPECT_FALSE(f.machine.fileExists(kIndexOnHost));
+}
+
 // While the new index is written, a drive that is not ready is tried again with Enter, or after
 // Esc and No to giving up.
 TEST(CreateIndex, DriveNotReadyWhileWritingGivesUpOnlyWhenConfirmed) {
