@@ -150,6 +150,19 @@ TEST_F(SelectCorrect, WriteErrorWhileResizingGetsTheWriteTrap) {
   }
 }
 
+// A symbol that no file can be named after (a "/" from a damaged index; the file layer answers
+// such a name with 53) names a missing price history, never the fatal report.
+TEST_F(SelectCorrect, SymbolThatCannotBeAFileNameIsAMissingHistory) {
+  writeIndex({security("DAMAGED", "A/B", -100)});
+  f.machine.faults.add({FileOperation::kOpenRandom, 53, 1, true, "/"});
+  toColumn(2);
+  keys().type("c").type("150").enter();
+  runWithoutLeaving();
+  EXPECT_EQ(row(25), "Price history missing from data disk.");
+  EXPECT_EQ(last().text(4, 40, 11), " 100 DAYS  ");
+  EXPECT_EQ(entryOnDisk(1).historySize, -100);
+}
+
 TEST_F(SelectCorrect, SecurityWithoutHistoryGetsOne) {
   writeIndex({security("XYZ CORP", "XYZ", 0)});
   toColumn(2);

@@ -177,6 +177,18 @@ TEST_F(StockSelect, DamagedIndexIsRefusedAndLeftAsItWas) {
   }
 }
 
+// The data folder has gone (renamed, or never made): its message and the diskette prompt; Esc
+// goes back to the master menu as at a drive that is not ready, never the fatal report.
+TEST_F(StockSelect, DataFolderGoneAtTheStartPromptsThenBackToTheMenu) {
+  keys().esc();
+  run("\\GONE\\");
+  EXPECT_EQ(rowOf(f.wait(0), 25), "Invalid disk drive / can't find sub-dir.");
+  EXPECT_EQ(rowOf(f.wait(0), 23), "Insert the correct diskette in the system drive and close the door or latch.");
+  EXPECT_EQ(rowOf(f.wait(0), 24), "Press Enter to continue, or Esc to cancel.");
+  EXPECT_EQ(f.machine.programs.started(), "QKMMENU2");
+  EXPECT_EQ(settingsOnDisk(), settingsBytes('S', "\\GONE\\"));
+}
+
 // The index cannot be rewritten when the stamp is renewed at the start (a full disk, a full
 // directory, a write-protected diskette): the code's message and the prompt; Enter writes it,
 // Esc and Yes go back to the master menu with "S" and the old index.
