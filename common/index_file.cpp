@@ -108,10 +108,15 @@ int storedEntryCount(const IndexRecordBytes& record) {
   return getInt16(record, readIndexHeader(record).format == IndexFormat::kCurrent ? 9 : 3);
 }
 
+// Whether `count` is an entry count that a file of `length` bytes can hold: not negative, and
+// the header and that many entries within the file.
+bool isPossibleCount(int count, std::int64_t length) {
+  return count >= 0 && length >= static_cast<std::int64_t>(kIndexRecordLength) * (count + 1);
+}
+
 // A header whose entry count is negative, or a file too short for the entries it counts.
 bool isDamagedIndex(const IndexRecordBytes& record, std::int64_t length) {
-  const int count = storedEntryCount(record);
-  return count < 0 || length < static_cast<std::int64_t>(kIndexRecordLength) * (count + 1);
+  return !isPossibleCount(storedEntryCount(record), length);
 }
 
 // Record 1 of the index as it was read.
@@ -439,7 +444,7 @@ Status readEntryCount(FileSystem& files, const std::string& dataPath, int& entry
   // Bytes 9-10 whatever the header looks like; a negative count, or one that the file is too
   // short for, counts no securities.
   const int count = getInt16(record, 9);
-  if (count > 0 && length >= static_cast<std::int64_t>(kIndexRecordLength) * (count + 1)) entryCount = count;
+  if (isPossibleCount(count, length)) entryCount = count;
   return Status::success();
 }
 
