@@ -1,15 +1,55 @@
 #include "common/data_file_traps.h"
 
-#include "common/disk_prompts.h"
+#include "common/dialogue.h"
+#include "common/fatal_report.h"
 #include "common/messages.h"
 #include "common/screen_output.h"
 
 namespace qk {
 
-bool askAfterDiskProblem(Program& p, std::string_view message) {
+namespace {
+
+// With " (Y=Yes, N=No)?" after it, the question fills 37 of the message line's 40 columns.
+constexpr std::string_view kGiveUpQuestion = "Give up without saving";
+
+// Asks on the message line whether to give the change up; true for Yes. Esc counts as No.
+bool confirmGivingUp(Program& p) {
+  p.screen.locate(25, 1);
+  p.screen.setColour(p.colours.error, p.colours.background);
+  p.screen.print(kGiveUpQuestion);
+  askYesNo(p);
+  const bool giveUp = !p.escPressed && p.yesNoAnswer;
+  useTextColours(p);
+  printAt(p, 25, 1, std::string(40, ' '));
+  p.messageLineClear = true;
+  return giveUp;
+}
+
+bool isDiskProblemAtOpen(const Status& status) {
+  return status.is(error::kDiskNotReady) || status.is(error::kPathNotFound);
+}
+
+}  // namespace
+
+DiskAnswer askAfterDiskProblem(Program& p, std::string_view message) {
   showError(p, message);
-  askForDiskette(p);
-  return p.escPressed;
+  return askForDiskette(p);
+}
+
+DiskAnswer askAfterDiskError(Program& p, const Status& status) {
+  return askAfterDiskProblem(p, diskErrorText(status.code()));
+}
+
+DiskAnswer askUntilConfirmed(Program& p, std::string_view message) {
+  showError(p, message);
+  for (;;) {
+    if (askForDiskette(p) == DiskAnswer::kRetry) return DiskAnswer::kRetry;
+    if (confirmGivingUp(p)) return DiskAnswer::kGiveUp;
+  }
+}
+
+DiskAnswer askAfterWriteError(Program& p, const Status& status) {
+  return askUntilConfirmed(p, diskErrorText(status.code()));
 }
 
 bool isNoRoom(const Status& status) {
@@ -17,8 +57,20 @@ bool isNoRoom(const Status& status) {
 }
 
 bool isCreateError(const Status& status) {
-  return status.is(error::kDiskFull) || status.is(error::kTooManyFiles) ||
-         status.is(error::kPermissionDenied);
+  return isNoRoom(status) || status.is(error::kPermissionDenied);
+}
+
+bool isWriteError(const Status& status) { return isCreateError(status); }
+
+OpenEnd openExistingFile(Program& p, RandomFile& file, std::string_view name, OpenPrompt prompt) {
+  bool exists = false;
+  const Status status = file.openExisting(name, exists);
+  if (status.ok()) return exists ? OpenEnd::kOpen : OpenEnd::kMissing;
+  file.discard();
+  // The open had to create the file and could not: there was none.
+  if (isCreateError(status)) return OpenEnd::kMissing;
+  if (!isDiskProblemAtOpen(status)) reportFatalError(p, status);
+  return prompt(p, status) == DiskAnswer::kRetry ? OpenEnd::kTryAgain : OpenEnd::kGivenUp;
 }
 
 void showWorking(Program& p, std::string_view text) {

@@ -13,10 +13,11 @@ namespace {
 // The drive letter a path names, or 0 for the system drive.
 char driveOf(std::string_view path) { return path.size() >= 2 && path[1] == ':' ? path[0] : 0; }
 
-void printDisketteLine(Program& p) {
+DiskAnswer printDisketteLine(Program& p) {
   p.screen.locate(24, 1);
   printKeyPrompt(p, {"Press ", "Enter", " to continue, or ", "Esc", " to cancel."});
   waitEnterOrEsc(p);
+  return p.escPressed ? DiskAnswer::kGiveUp : DiskAnswer::kRetry;
 }
 
 void printProgramDisketteLine(Program& p) {
@@ -39,16 +40,16 @@ std::string disketteInstruction(ProgramKind kind, std::string_view path) {
   return profileOf(kind).disketteInstruction(driveOf(path));
 }
 
-void askForDiskette(Program& p) { askForDiskette(p, p.settings.dataPath()); }
+DiskAnswer askForDiskette(Program& p) { return askForDiskette(p, p.settings.dataPath()); }
 
-void askForDiskette(Program& p, std::string_view path) {
+DiskAnswer askForDiskette(Program& p, std::string_view path) {
   clearRows(p, 22);
   useTextColours(p);
   printAt(p, 23, 1, disketteInstruction(p.kind, path));
-  printDisketteLine(p);
+  return printDisketteLine(p);
 }
 
-void askForDisketteAtRow24(Program& p) { printDisketteLine(p); }
+DiskAnswer askForDisketteAtRow24(Program& p) { return printDisketteLine(p); }
 
 void askProgramDiskette(Program& p) {
   useTextColours(p);

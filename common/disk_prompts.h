@@ -8,17 +8,20 @@
 
 namespace qk {
 
+// What the user chose at a diskette prompt: try the operation again (Enter) or give it up (Esc).
+enum class DiskAnswer { kRetry, kGiveUp };
+
 // The row-23 instruction naming the data drive of `path`, in this program's form.
 std::string disketteInstruction(ProgramKind kind, std::string_view path);
 
 // After a data-disk problem: clears from row 22, row 23 the instruction for the drive of the
-// stored data path, row 24 "Press Enter to continue, or Esc to cancel.", then waitEnterOrEsc.
-// escPressed FALSE means try again, TRUE abandon.
-void askForDiskette(Program& p);
+// stored data path, row 24 "Press Enter to continue, or Esc to cancel.", then waitEnterOrEsc:
+// Enter kRetry, Esc kGiveUp.
+DiskAnswer askForDiskette(Program& p);
 // The master menu's form, naming the drive of the path being tested.
-void askForDiskette(Program& p, std::string_view path);
+DiskAnswer askForDiskette(Program& p, std::string_view path);
 // Second entry: only the prompt line at row 24, rows 22-23 as they are.
-void askForDisketteAtRow24(Program& p);
+DiskAnswer askForDisketteAtRow24(Program& p);
 
 // After a program-disk problem: row 22 blank, row 23 "Make sure you have inserted the correct
 // diskette.", row 24 "Press Enter to continue, or Esc to return to DOS."; Enter clears from

@@ -12,18 +12,15 @@ namespace qk {
 
 namespace {
 
-enum class Trap { kRetry, kGiveUp };
-
 // The trap of the open and of the reads.
-Trap helpTrap(Program& p, const Status& status) {
+DiskAnswer helpTrap(Program& p, const Status& status) {
   if (status.is(error::kFileNotFound)) {
     showError(p, "Help screen not available.");
-    return Trap::kGiveUp;
+    return DiskAnswer::kGiveUp;
   }
   if (status.is(error::kDiskNotReady)) {
-    showError(p, "Disk drive not ready.");
-    askForDisketteAtRow24(p);
-    return p.escPressed ? Trap::kGiveUp : Trap::kRetry;
+    showDiskError(p, status);
+    return askForDisketteAtRow24(p);
   }
   reportFatalError(p, status);
 }
@@ -42,7 +39,7 @@ void showHelp(Program& p, std::string_view fileName) {
     FileHandle file = kNoFile;
     Status status = files.openText(fileName, file);
     if (!status.ok()) {
-      if (helpTrap(p, status) == Trap::kRetry) continue;
+      if (helpTrap(p, status) == DiskAnswer::kRetry) continue;
       return;
     }
     p.helpShown = true;
@@ -52,7 +49,7 @@ void showHelp(Program& p, std::string_view fileName) {
       std::string line;
       status = files.readLine(file, line, 255);
       while (!status.ok()) {
-        if (helpTrap(p, status) == Trap::kGiveUp) {
+        if (helpTrap(p, status) == DiskAnswer::kGiveUp) {
           files.discard(file);
           return;
         }

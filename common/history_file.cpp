@@ -22,9 +22,18 @@ constexpr std::string_view kWritingText = "Writing price history, one moment ple
 // for another try of the whole operation.
 using Attempt = std::optional<HistoryOutcome>;
 
-Attempt askToTryAgain(Program& p, RandomFile& file, std::string_view message,
-                      OnEsc onEsc = OnEsc::kGiveUp) {
-  return askToTryAgain(p, file, message, HistoryOutcome::kCancelled, onEsc);
+Attempt askToTryAgain(Program& p, RandomFile& file, std::string_view message) {
+  return askToTryAgain(p, file, message, HistoryOutcome::kCancelled);
+}
+
+Attempt askToTryAgain(Program& p, RandomFile& file, const Status& status) {
+  return askToTryAgain(p, file, diskErrorText(status.code()));
+}
+
+// The user's answer to the write trap as the end of an attempt.
+Attempt afterWriteError(Program& p, const Status& status) {
+  if (askAfterWriteError(p, status) == DiskAnswer::kGiveUp) return HistoryOutcome::kGivenUp;
+  return std::nullopt;
 }
 
 HistoryOutcome reportMissing(Program& p) {
@@ -36,7 +45,7 @@ HistoryOutcome reportMissing(Program& p) {
 // Writing failed for want of room: the message, the slots reported as 0.
 HistoryOutcome reportNoRoom(Program& p, const Status& status, int& slots) {
   clearRows(p, 22);
-  showError(p, status.is(error::kDiskFull) ? kDiskFullText : kDirectoryFullText);
+  showDiskError(p, status);
   slots = 0;
   return HistoryOutcome::kFull;
 }
@@ -83,26 +92,17 @@ Status readRing(RandomFile& file, PriceHistory& history, RingReadResult& result)
 Attempt readOnce(Program& p, const std::string& name, HistoryWindow& window) {
   showWorking(p, kReadingText);
   RandomFile file(p.platform.files);
-  Status status = file.open(name);
-  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
-  // The open had to create the file and could not: there was none.
-  if (isCreateError(status)) return reportMissing(p);
-  if (!status.ok()) reportFatalError(p, status);
-
-  std::int64_t length = 0;
-  status = file.length(length);
-  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
-  if (!status.ok()) reportFatalError(p, status);
-  if (length == 0) {
-    file.discard();
-    (void)p.platform.files.remove(name);
-    return reportMissing(p);
+  switch (openExistingFile(p, file, name)) {
+    case OpenEnd::kOpen: break;
+    case OpenEnd::kMissing: return reportMissing(p);
+    case OpenEnd::kTryAgain: return std::nullopt;
+    case OpenEnd::kGivenUp: return HistoryOutcome::kCancelled;
   }
 
   PriceHistory history;
   RingReadResult result = RingReadResult::kMissing;
-  status = readRing(file, history, result);
-  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
+  Status status = readRing(file, history, result);
+  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, status);
   if (!status.ok()) reportFatalError(p, status);
   status = file.close();
   if (!status.ok()) reportFatalError(p, status);
@@ -121,13 +121,15 @@ Attempt writeOnce(Program& p, const std::string& name, int& slots, const std::ve
   showWorking(p, kWritingText);
   RandomFile file(p.platform.files);
   Status status = file.open(name);
-  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
+  if (status.is(error::kDiskNotReady) || status.is(error::kPathNotFound)) return askToTryAgain(p, file, status);
   if (isNoRoom(status)) return reportNoRoom(p, status, slots);
+  // A new file could not be created on a write-protected diskette, or its name cannot be a file.
+  if (isCreateError(status) || status.is(error::kFileNotFound)) return askToTryAgain(p, file, kWrongDiskText);
   if (!status.ok()) reportFatalError(p, status);
 
   std::int64_t length = 0;
   status = file.length(length);
-  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
+  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, status);
   if (!status.ok()) reportFatalError(p, status);
   const bool existedBefore = length > 0;
 
@@ -140,9 +142,12 @@ Attempt writeOnce(Program& p, const std::string& name, int& slots, const std::ve
     file.discard();
     // The old file, if any, is as it was; a file that the open created is not left behind.
     if (!existedBefore) (void)p.platform.files.remove(name);
-    // Writing the records: a drive that is not ready is tried again whichever key is pressed.
-    if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText, OnEsc::kTryAgain);
-    if (isNoRoom(status)) return reportNoRoom(p, status, slots);
+    // Writing the records: a drive that is not ready is tried again with Enter, and Esc gives
+    // the write up only once the user confirmed it.
+    if (status.is(error::kDiskNotReady)) return afterWriteError(p, status);
+    // A new file that does not fit is reported as such; an existing one stays as it was.
+    if (!existedBefore && isNoRoom(status)) return reportNoRoom(p, status, slots);
+    if (isWriteError(status)) return afterWriteError(p, status);
     reportFatalError(p, status);
   }
   clearRows(p, 22);
@@ -192,6 +197,15 @@ Status writeHistoryRing(FileSystem& files, const std::string& name, const PriceH
     (void)files.remove(name);
   }
   return status;
+}
+
+HistoryOutcome saveHistoryRing(Program& p, const std::string& name, const PriceHistory& history) {
+  return repeatUntilDone([&]() -> Attempt {
+    const Status status = writeHistoryRing(p.platform.files, name, history);
+    if (status.ok()) return HistoryOutcome::kDone;
+    if (isWriteError(status) || status.is(error::kDiskNotReady)) return afterWriteError(p, status);
+    reportFatalError(p, status);
+  });
 }
 
 Status readHistoryHeader(FileSystem& files, const std::string& name, bool& exists,

@@ -12,7 +12,8 @@ namespace qk {
 enum class HistoryOutcome {
   kDone,
   kCancelled,  // missing file (message shown) or Esc at a disk prompt
-  kFull,       // disk or directory full while writing: message shown, slots reported as 0
+  kFull,       // disk or directory full while writing a new file: message shown, slots 0
+  kGivenUp,    // the user gave a write up at the write trap: the file on disk as it was
 };
 
 // The stock select program's operations.
@@ -30,8 +31,10 @@ HistoryOutcome createHistoryFile(Program& p, const std::string& name, int& slots
 HistoryOutcome readWindow(Program& p, const std::string& name, HistoryWindow& window);
 
 // Writes the header and the last `slots` entries of the window, replacing the file as a whole,
-// with "Writing price history, one moment please ..." on row 22 meanwhile. kFull sets `slots`
-// to 0; the old file, if any, is left as it was.
+// with "Writing price history, one moment please ..." on row 22 meanwhile. A new file that
+// does not fit gives kFull and sets `slots` to 0. An existing file whose write fails with 61,
+// 67 or 70, or any file whose records meet a drive not ready, gets the write trap (Enter
+// retries; Esc, confirmed, kGivenUp). The old file, if any, is left as it was.
 HistoryOutcome writeWindow(Program& p, const std::string& name, int& slots,
                            const HistoryWindow& window);
 
@@ -45,6 +48,10 @@ enum class RingReadResult {
 Status readHistoryRing(FileSystem& files, const std::string& name, PriceHistory& history,
                        RingReadResult& result);
 Status writeHistoryRing(FileSystem& files, const std::string& name, const PriceHistory& history);
+// writeHistoryRing with the write trap: 61, 67, 70 or a drive not ready give the code's
+// message and the diskette prompt; Enter retries, Esc confirmed by Yes gives the write up
+// (kGivenUp, the file as it was). kDone once written; other codes end in the fatal report.
+HistoryOutcome saveHistoryRing(Program& p, const std::string& name, const PriceHistory& history);
 
 // The header of an existing file, for the question whether to keep it. `exists` is false when
 // the file is missing (the empty file just created is removed again). The header is returned as

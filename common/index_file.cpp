@@ -24,9 +24,17 @@ constexpr std::string_view kWritingText = "One moment please, writing index data
 // for another try of the whole operation.
 using Attempt = std::optional<IndexOutcome>;
 
-Attempt askToTryAgain(Program& p, RandomFile& file, std::string_view message,
-                      OnEsc onEsc = OnEsc::kGiveUp) {
-  return askToTryAgain(p, file, message, IndexOutcome::kCancelled, onEsc);
+Attempt askToTryAgain(Program& p, RandomFile& file, std::string_view message) {
+  return askToTryAgain(p, file, message, IndexOutcome::kCancelled);
+}
+
+Attempt askToTryAgain(Program& p, RandomFile& file, const Status& status) {
+  return askToTryAgain(p, file, diskErrorText(status.code()));
+}
+
+// Where giving up loses the user's changes: Esc must be confirmed, and Yes gives the write up.
+Attempt askBeforeGivingUp(Program& p, RandomFile& file, std::string_view message) {
+  return askToTryAgain(p, file, message, IndexOutcome::kGivenUp, OnEsc::kConfirm);
 }
 
 std::string indexName(const Program& p) { return indexFileName(p.settings.dataPath()); }
@@ -42,12 +50,8 @@ IndexOutcome reportMissing(Program& p, IndexTable& index) {
 // Creating the index failed for want of room: the message on a cleared dialogue area.
 IndexOutcome reportNoRoom(Program& p, const Status& status) {
   clearRows(p, 22);
-  if (status.is(error::kDiskFull)) {
-    showError(p, kDiskFullText);
-    return IndexOutcome::kDiskFull;
-  }
-  showError(p, kDirectoryFullText);
-  return IndexOutcome::kDirectoryFull;
+  showDiskError(p, status);
+  return status.is(error::kDiskFull) ? IndexOutcome::kDiskFull : IndexOutcome::kDirectoryFull;
 }
 
 // Records 2..count + 1, each as it is written: bytes 37-38 and 49-64 zero.
@@ -99,45 +103,73 @@ void takeListPosition(IndexTable& index, const IndexHeader& header) {
   index.selectedEntry = header.selectedEntry;
 }
 
-// Opens the index and reads record 1 into `record`: kDone, or the missing index reported, or
-// the user's answer to a drive that is not ready.
-Attempt openAndReadHeader(Program& p, RandomFile& file, IndexTable& index, IndexRecordBytes& record) {
-  const std::string name = indexName(p);
-  Status status = file.open(name);
-  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
-  // The open had to create the file and could not: there was none.
-  if (isCreateError(status)) return reportMissing(p, index);
-  if (!status.ok()) reportFatalError(p, status);
+// The entry count as the header stores it: bytes 9-10 with the tag, bytes 3-4 without.
+int storedEntryCount(const IndexRecordBytes& record) {
+  return getInt16(record, readIndexHeader(record).format == IndexFormat::kCurrent ? 9 : 3);
+}
 
-  std::int64_t length = 0;
-  status = file.length(length);
-  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
-  if (!status.ok()) reportFatalError(p, status);
-  if (length == 0) {
-    file.discard();
-    (void)p.platform.files.remove(name);
-    return reportMissing(p, index);
+// Whether `count` is an entry count that a file of `length` bytes can hold: not negative, and
+// the header and that many entries within the file.
+bool isPossibleCount(int count, std::int64_t length) {
+  return count >= 0 && length >= static_cast<std::int64_t>(kIndexRecordLength) * (count + 1);
+}
+
+// A header whose entry count is negative, or a file too short for the entries it counts.
+bool isDamagedIndex(const IndexRecordBytes& record, std::int64_t length) {
+  return !isPossibleCount(storedEntryCount(record), length);
+}
+
+// Record 1 of the index as it was read.
+struct HeaderRead {
+  IndexRecordBytes record{};
+  IndexHeader header;
+  bool damaged = false;
+};
+
+// Opens the index and reads record 1: kDone with `read` filled, or the missing index reported,
+// or the user's answer to a drive that is not ready or a folder that has gone.
+Attempt openAndReadHeader(Program& p, RandomFile& file, IndexTable& index, HeaderRead& read) {
+  switch (openExistingFile(p, file, indexName(p))) {
+    case OpenEnd::kOpen: break;
+    case OpenEnd::kMissing: return reportMissing(p, index);
+    case OpenEnd::kTryAgain: return std::nullopt;
+    case OpenEnd::kGivenUp: return IndexOutcome::kCancelled;
   }
-
-  status = file.read(0, record);
-  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
+  std::int64_t length = 0;
+  Status status = file.length(length);
+  if (status.ok()) status = file.read(0, read.record);
+  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, status);
   if (!status.ok()) reportFatalError(p, status);
+  read.header = readIndexHeader(read.record);
+  read.damaged = isDamagedIndex(read.record, length);
   return IndexOutcome::kDone;
+}
+
+// An index that no program may use, refused before anything is written to it: kDamaged or
+// kRefused, or nothing for a usable one.
+std::optional<IndexOutcome> refusal(const HeaderRead& read) {
+  if (read.damaged) return IndexOutcome::kDamaged;
+  if (isRefusedIndex(read.header)) return IndexOutcome::kRefused;
+  return std::nullopt;
 }
 
 Attempt renewOnce(Program& p, IndexTable& index) {
   RandomFile file(p.platform.files);
-  IndexRecordBytes record{};
-  if (const Attempt opened = openAndReadHeader(p, file, index, record); opened != IndexOutcome::kDone) {
+  HeaderRead read;
+  if (const Attempt opened = openAndReadHeader(p, file, index, read); opened != IndexOutcome::kDone) {
     return opened;
   }
-  IndexHeader header = readIndexHeader(record);
-  // A foreign index is refused before anything is written to it.
-  if (isRefusedIndex(header)) return IndexOutcome::kRefused;
+  if (const auto refused = refusal(read)) return refused;
+  IndexHeader header = read.header;
   header.indexStamp = drawIndexStamp(p.platform.random, header.indexStamp);
   Status status = file.write(0, renewedIndexHeader(header));
   if (status.ok()) status = file.close();
-  if (status.is(error::kPermissionDenied)) return askToTryAgain(p, file, kWriteProtectedText);
+  // Giving the renewal up goes back as Esc at a drive that is not ready does.
+  if (isWriteError(status)) {
+    file.discard();
+    if (askAfterWriteError(p, status) == DiskAnswer::kGiveUp) return IndexOutcome::kCancelled;
+    return std::nullopt;
+  }
   if (!status.ok()) reportFatalError(p, status);
 
   takeListPosition(index, header);
@@ -148,21 +180,21 @@ Attempt renewOnce(Program& p, IndexTable& index) {
 Attempt loadOnce(Program& p, IndexTable& index) {
   showWorking(p, kReadingText);
   RandomFile file(p.platform.files);
-  IndexRecordBytes record{};
-  if (const Attempt opened = openAndReadHeader(p, file, index, record); opened != IndexOutcome::kDone) {
+  HeaderRead read;
+  if (const Attempt opened = openAndReadHeader(p, file, index, read); opened != IndexOutcome::kDone) {
     return opened;
   }
-  const IndexHeader header = readIndexHeader(record);
+  const IndexHeader& header = read.header;
   if (!carriesStamp(header, index.stamp)) return askToTryAgain(p, file, kWrongDiskText);
-  if (isRefusedIndex(header)) {
+  if (const auto refused = refusal(read)) {
     clearRows(p, 22);
-    return IndexOutcome::kRefused;
+    return refused;
   }
 
   const int count = header.entryCount;
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(count) * kIndexRecordLength);
   Status status = file.read(indexRecordOffset(1), bytes);
-  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
+  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, status);
   if (!status.ok()) reportFatalError(p, status);
   status = file.close();
   if (!status.ok()) reportFatalError(p, status);
@@ -199,16 +231,19 @@ Attempt saveOnce(Program& p, IndexTable& index, bool creating) {
   if (index.changed) showWorking(p, kWritingText);
   RandomFile file(p.platform.files);
   Status status = file.open(name);
-  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
+  if (status.is(error::kDiskNotReady) || status.is(error::kPathNotFound)) return askToTryAgain(p, file, status);
   if (creating && isNoRoom(status)) return reportNoRoom(p, status);
-  if (creating && status.is(error::kPermissionDenied)) return askToTryAgain(p, file, kWriteProtectedText);
-  // The open had to create the file: the index the program read is not on the drive.
-  if (isCreateError(status)) return askToTryAgain(p, file, kWrongDiskText);
+  if (creating && status.is(error::kPermissionDenied)) return askToTryAgain(p, file, status);
+  // A name that cannot be a file (a data path of blanks) can never be created: no index.
+  if (creating && status.is(error::kFileNotFound)) return reportMissing(p, index);
+  // The open had to create the file, or the name cannot be a file: the index the program read
+  // is not on the drive.
+  if (isCreateError(status) || status.is(error::kFileNotFound)) return askToTryAgain(p, file, kWrongDiskText);
   if (!status.ok()) reportFatalError(p, status);
 
   std::int64_t length = 0;
   status = file.length(length);
-  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText);
+  if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, status);
   if (!status.ok()) reportFatalError(p, status);
   const bool existedBefore = length > 0;
   if (index.entryCount > 0 && !existedBefore) {
@@ -218,16 +253,14 @@ Attempt saveOnce(Program& p, IndexTable& index, bool creating) {
   }
 
   // From here on records are read and written: a drive that is not ready, or another
-  // diskette, is tried again whichever key the user presses, since the index must reach the
-  // diskette it was read from.
+  // diskette, is tried again with Enter, and Esc gives the save up only once the user confirmed
+  // it, since the index must reach the diskette it was read from.
   if (index.entryCount > 0) {
     IndexRecordBytes record{};
     status = file.read(0, record);
-    if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText, OnEsc::kTryAgain);
+    if (status.is(error::kDiskNotReady)) return askBeforeGivingUp(p, file, diskErrorText(status.code()));
     if (!status.ok()) reportFatalError(p, status);
-    if (!carriesStamp(readIndexHeader(record), index.stamp)) {
-      return askToTryAgain(p, file, kWrongDiskText, OnEsc::kTryAgain);
-    }
+    if (!carriesStamp(readIndexHeader(record), index.stamp)) return askBeforeGivingUp(p, file, kWrongDiskText);
   }
 
   status = writeIndex(file, index, creating);
@@ -235,9 +268,10 @@ Attempt saveOnce(Program& p, IndexTable& index, bool creating) {
     file.discard();
     // The old index, if any, is as it was; a file that the open created is not left behind.
     if (!existedBefore) (void)p.platform.files.remove(name);
-    if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, kDriveNotReadyText, OnEsc::kTryAgain);
+    if (status.is(error::kDiskNotReady)) return askBeforeGivingUp(p, file, diskErrorText(status.code()));
     if (creating && isNoRoom(status)) return reportNoRoom(p, status);
-    if (creating && status.is(error::kPermissionDenied)) return askToTryAgain(p, file, kWriteProtectedText);
+    if (creating && status.is(error::kPermissionDenied)) return askToTryAgain(p, file, status);
+    if (isWriteError(status)) return askBeforeGivingUp(p, file, diskErrorText(status.code()));
     reportFatalError(p, status);
   }
 
@@ -281,15 +315,18 @@ IndexOutcome createIndex(Program& p, IndexTable& index) {
 namespace {
 
 // Opens the index and reads its header. `result` is kOk with `header` filled when the file
-// exists, kMissing when it does not (the empty file the open created is removed again).
+// exists and is not damaged, kDamaged when it is, kMissing when there is none (the empty file
+// the open created is removed again).
 Status readHeader(RandomFile& file, const std::string& name, IndexHeader& header,
                   IndexRecordBytes& record, IndexReadResult& result) {
   result = IndexReadResult::kMissing;
   bool exists = false;
   if (Status status = file.openExisting(name, exists); !status.ok() || !exists) return status;
+  std::int64_t length = 0;
+  if (Status status = file.length(length); !status.ok()) return status;
   if (Status status = file.read(0, record); !status.ok()) return status;
   header = readIndexHeader(record);
-  result = IndexReadResult::kOk;
+  result = isDamagedIndex(record, length) ? IndexReadResult::kDamaged : IndexReadResult::kOk;
   return Status::success();
 }
 
@@ -399,11 +436,15 @@ Status readEntryCount(FileSystem& files, const std::string& dataPath, int& entry
   if (Status status = file.openExisting(indexFileName(dataPath), exists); !status.ok() || !exists) {
     return status;
   }
+  std::int64_t length = 0;
+  if (Status status = file.length(length); !status.ok()) return status;
   IndexRecordBytes record{};
   if (Status status = file.read(0, record); !status.ok()) return status;
   if (Status status = file.close(); !status.ok()) return status;
-  // Bytes 9-10 whatever the header looks like.
-  entryCount = getInt16(record, 9);
+  // Bytes 9-10 whatever the header looks like; a negative count, or one that the file is too
+  // short for, counts no securities.
+  const int count = getInt16(record, 9);
+  if (isPossibleCount(count, length)) entryCount = count;
   return Status::success();
 }
 

@@ -33,29 +33,36 @@ enum class IndexOutcome {
   kCancelled,      // the user pressed Esc at a disk prompt
   kMissing,        // no index on the drive: "File INDEXFIL.QKX missing from data disk" shown
   kRefused,        // more entries than its capacity, or a capacity above 111
+  kDamaged,        // a negative entry count, or a file shorter than its entries: refused
+  kGivenUp,        // the user gave a write up at a prompt: the file on disk is as it was
   kDiskFull,       // creating: "Data disk is full!" shown, the partial file removed
   kDirectoryFull,  // creating: "Diskette directory is full!" shown, the partial file removed
 };
 
 // Start of the stock select program: reads the header, draws a new stamp and rewrites the
 // header with it (converting an index of the previous format). Sets capacity, N, top and
-// selected entry and the stamp. A missing index gives kMissing with N = -1; a refused one is
-// refused before anything is written.
+// selected entry and the stamp. A missing index gives kMissing with N = -1; a refused or damaged
+// one (kRefused, kDamaged) is refused before anything is written. A header write that fails
+// with 61, 67 or 70 gets the write trap; giving it up gives kCancelled with the old header.
 IndexOutcome renewIndexStamp(Program& p, IndexTable& index);
 
 // Reads the header (tag and this run's stamp required, else "Wrong disk in drive, or missing
 // file." and the diskette prompt: Enter retries, Esc kCancelled), then entries 1..N, with
-// "One moment please, reading index data ..." on row 22 meanwhile.
+// "One moment please, reading index data ..." on row 22 meanwhile. A refused or damaged index
+// gives kRefused or kDamaged with the table untouched.
 IndexOutcome loadIndex(Program& p, IndexTable& index);
 
 // Rewrites the header; when `changed`, also entries 1..N (or, creating with N = -1, `capacity`
 // blank records and N := 0), then clears `changed`. The index is written only to the diskette
 // it was read from. Callers repeat it while it returns kCancelled, except where they say
-// otherwise.
+// otherwise. Once records are read or written (another diskette, a drive not ready, and for an
+// existing index 61, 67 or 70), Enter tries again and Esc gives the save up only when the user
+// confirms it: kGivenUp, the file on disk as it was and `changed` still set.
 IndexOutcome saveIndex(Program& p, IndexTable& index);
 
 // A new empty index: header and `capacity` blank records, stamp 0; leaves N = 0. kDiskFull and
-// kDirectoryFull as described above.
+// kDirectoryFull as described above; kMissing (N = -1, the missing index reported) when the
+// name cannot be a file.
 IndexOutcome createIndex(Program& p, IndexTable& index);
 
 // What the data entry and price update programs read and write of the index. These return
@@ -65,6 +72,7 @@ enum class IndexReadResult {
   kMissing,    // no index file (the empty file the open created has been removed)
   kWrongDisk,  // no tag, or (where a stamp is compared) another stamp
   kNoEntry,    // the selected entry is not 1..N
+  kDamaged,    // a negative entry count, or a file shorter than its entries: never used
 };
 
 struct SelectedEntry {
@@ -92,7 +100,8 @@ Status listSecurities(FileSystem& files, const std::string& dataPath, HistoryKin
 // The symbol and historySize of the selected entry (tag and `stamp` required).
 Status readSelectedSymbol(FileSystem& files, const std::string& dataPath, std::int16_t stamp,
                           ListedSecurity& security, IndexReadResult& result);
-// The header's entryCount, 0 when there is no index; the tag is not examined.
+// The header's entryCount, 0 when there is no index or the count is negative or longer than the
+// file; the tag is not examined. A name that cannot be a file (53) is no index.
 Status readEntryCount(FileSystem& files, const std::string& dataPath, int& entryCount);
 
 }  // namespace qk

@@ -1,8 +1,23 @@
 #include "common/messages.h"
 
+#include <array>
+#include <utility>
+
 #include "common/screen_output.h"
 
 namespace qk {
+
+namespace {
+
+constexpr std::array<std::pair<int, std::string_view>, 5> kDiskErrorTexts{{
+    {error::kDiskNotReady, "Disk drive not ready."},
+    {error::kDiskFull, "Data disk is full!"},
+    {error::kTooManyFiles, "Diskette directory is full!"},
+    {error::kPermissionDenied, "Disk write protected-don't use original!"},
+    {error::kPathNotFound, "Invalid disk drive / can't find sub-dir."},
+}};
+
+}  // namespace
 
 void showError(Program& p, std::string_view message) {
   p.screen.locate(25, 1);
@@ -14,5 +29,14 @@ void showError(Program& p, std::string_view message) {
 }
 
 void wrongKey(Program& p) { showError(p, "Wrong key pressed, try again."); }
+
+std::string_view diskErrorText(int code) {
+  for (const auto& [known, text] : kDiskErrorTexts) {
+    if (known == code) return text;
+  }
+  return {};
+}
+
+void showDiskError(Program& p, const Status& status) { showError(p, diskErrorText(status.code())); }
 
 }  // namespace qk

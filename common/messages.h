@@ -5,11 +5,23 @@
 #include <string_view>
 
 #include "common/program.h"
+#include "platform/status.h"
 
 namespace qk {
 
 void showError(Program& p, std::string_view message);
 // "Wrong key pressed, try again."
 void wrongKey(Program& p);
+
+// A data file was missing where it must exist: the open had to create it, or another diskette
+// is in the drive.
+inline constexpr std::string_view kWrongDiskText = "Wrong disk in drive, or missing file.";
+
+// The message of a disk problem by its run-time code: 71 "Disk drive not ready.", 61 "Data
+// disk is full!", 67 "Diskette directory is full!", 70 "Disk write protected-don't use
+// original!", 76 "Invalid disk drive / can't find sub-dir.". Empty for any other code.
+std::string_view diskErrorText(int code);
+// showError with the message of the status's code.
+void showDiskError(Program& p, const Status& status);
 
 }  // namespace qk

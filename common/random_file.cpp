@@ -50,7 +50,12 @@ void RandomFile::discard() {
 
 Status RandomFile::openExisting(std::string_view name, bool& exists) {
   exists = false;
-  if (Status status = open(name); !status.ok()) return status;
+  if (Status status = open(name); !status.ok()) {
+    // A name that cannot be a file (a symbol with "/" or ":" from a damaged index, a path of
+    // blanks) names a file that does not exist.
+    if (status.is(error::kFileNotFound)) return Status::success();
+    return status;
+  }
   std::int64_t bytes = 0;
   if (Status status = length(bytes); !status.ok()) return status;
   if (bytes > 0) {

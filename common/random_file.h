@@ -31,7 +31,9 @@ class RandomFile {
   void discard();
 
   // Opens `name` and learns whether it existed: a length of 0 means it was missing, and the
-  // empty file the open created is closed and removed again (`exists` false, file closed).
+  // empty file the open created is closed and removed again (`exists` false, file closed). A
+  // name that cannot be a file (53 at the open) is a missing file too. Other errors are
+  // returned, the file then possibly still open.
   Status openExisting(std::string_view name, bool& exists);
 
  private:

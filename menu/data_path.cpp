@@ -1,12 +1,13 @@
 #include "menu/data_path.h"
 
-#include <array>
 #include <string>
 
+#include "common/data_file_traps.h"
 #include "common/dialogue.h"
 #include "common/disk_prompts.h"
 #include "common/fatal_report.h"
 #include "common/field_input.h"
+#include "common/index_file.h"
 #include "common/messages.h"
 #include "common/screen_output.h"
 
@@ -88,7 +89,7 @@ const char* dataPathSyntaxError(std::string_view path) {
 bool storedPathValid(const SettingsRecord& settings) {
   const int code = settings.pathStartCode();
   if (code == SettingsRecord::kNoPath) return true;
-  return code >= 33 && code <= 55 && settings.at(code) >= 'A';
+  return code >= 33 && code <= 55 && static_cast<unsigned char>(settings.at(code)) >= 'A';
 }
 
 void askDataPath(Program& p, MenuState& menu) {
@@ -100,60 +101,37 @@ void askDataPath(Program& p, MenuState& menu) {
   for (;;) {
     editUntilValid(p);
     if (p.escPressed) return;
-    checkDataPath(p, menu);
-    if (p.escPressed) return;
-    if (p.messageLineClear) break;
+    const PathCheck check = checkDataPath(p, trimmedTyped(p));
+    menu.entryCount = check.entryCount;
+    if (check.end == PathCheck::End::kGivenUp) {
+      p.escPressed = true;
+      return;
+    }
+    if (check.end == PathCheck::End::kFound) break;
     continueEdit(p);
   }
   p.settings.storeDataPath(trimmedTyped(p));
   p.escPressed = false;
 }
 
-void checkDataPath(Program& p, MenuState& menu) {
-  FileSystem& files = p.platform.files;
-  p.escPressed = false;
-  const std::string path(trimmedTyped(p));
-  const std::string name = path + "INDEXFIL.QKX";
+PathCheck checkDataPath(Program& p, std::string_view path) {
   for (;;) {
-    FileHandle file = kNoFile;
-    Status status = files.openRandom(name, file);
+    int entryCount = 0;
+    const Status status = readEntryCount(p.platform.files, std::string(path), entryCount);
+    if (status.ok()) return {PathCheck::End::kFound, entryCount};
     if (status.is(error::kPathNotFound)) {
-      showError(p, "Invalid disk drive / can't find sub-dir.");
-      return;
+      showDiskError(p, status);
+      return {PathCheck::End::kNotFound, 0};
     }
-    if (status.ok()) {
-      std::int64_t length = 0;
-      status = files.fileLength(file, length);
-      if (status.ok() && length == 0) {
-        files.discard(file);
-        (void)files.remove(name);
-        menu.entryCount = 0;
-        p.messageLineClear = true;
-        return;
-      }
-      std::array<std::uint8_t, 64> header{};
-      if (status.ok()) status = files.read(file, 0, header);
-      files.discard(file);
-      if (status.ok()) {
-        menu.entryCount = static_cast<std::int16_t>(header[8] | (header[9] << 8));
-        p.messageLineClear = true;
-        return;
-      }
-    }
-    if (status.is(error::kDiskFull) || status.is(error::kTooManyFiles) ||
-        status.is(error::kPermissionDenied)) {
-      showError(p, "Wrong disk in drive, or missing file.");
+    // The open had to create the file: the index is not there after all.
+    if (isCreateError(status)) {
+      showError(p, kWrongDiskText);
     } else if (status.is(error::kDiskNotReady)) {
-      showError(p, "Disk drive not ready.");
+      showDiskError(p, status);
     } else {
       reportFatalError(p, status);
     }
-    askForDiskette(p, path);
-    if (p.escPressed) {
-      menu.entryCount = 0;
-      p.messageLineClear = true;
-      return;
-    }
+    if (askForDiskette(p, path) == DiskAnswer::kGiveUp) return {PathCheck::End::kGivenUp, 0};
   }
 }
 

@@ -1,6 +1,7 @@
 // The data path dialogue of the master menu and the test of a path by its index file.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "common/program.h"
@@ -17,16 +18,28 @@ struct MenuState {
 // syntax is right.
 const char* dataPathSyntaxError(std::string_view path);
 
-// Whether the stored path may stay: no path, or a path that starts with a letter or "\".
+// Whether the stored path may stay: no path, or a path whose first character code, taken as
+// unsigned, is not below "A" (a letter, "\", or any code of 128 or more).
 bool storedPathValid(const SettingsRecord& settings);
 
 // The S dialogue. escPressed TRUE: left with Esc, the stored path unchanged. Otherwise the new
 // path is stored in the memory copy of the settings and entryCount is set.
 void askDataPath(Program& p, MenuState& menu);
 
-// Tests the path in the first typedCount characters of workBuffer by opening its index file.
-// messageLineClear FALSE: the drive or directory does not exist (the message is shown).
-// Otherwise entryCount is set; escPressed TRUE when the user gave up at the diskette prompt.
-void checkDataPath(Program& p, MenuState& menu);
+// What the test of a data path found.
+struct PathCheck {
+  enum class End {
+    kFound,     // the drive and directory exist; entryCount that of their index (0: none)
+    kNotFound,  // the drive or directory does not exist: the message is shown
+    kGivenUp,   // the user gave up at the diskette prompt; entryCount 0
+  };
+  End end = End::kFound;
+  int entryCount = 0;
+};
+
+// Tests `path` by opening its index file and reading the entry count (a negative or damaged
+// count is 0). A drive not ready, or an index that had to be created, gives its message and the
+// diskette prompt of the path's drive: Enter tries again, Esc kGivenUp.
+PathCheck checkDataPath(Program& p, std::string_view path);
 
 }  // namespace qk::menu

@@ -77,11 +77,9 @@ void drawPathPart(Program& p, MenuState& menu) {
       drawPathLines(p, menu.pathStartCode);
       if (p.settings.handOverLetter() != 'I' || menu.handOverTested) return;
       menu.handOverTested = true;
-      const std::string path = p.settings.dataPath();
-      p.field.workBuffer.replace(0, path.size(), path);
-      p.field.typedCount = static_cast<int>(path.size());
-      checkDataPath(p, menu);
-      if (p.messageLineClear || p.escPressed) return;
+      const PathCheck check = checkDataPath(p, p.settings.dataPath());
+      menu.entryCount = check.entryCount;
+      if (check.end != PathCheck::End::kNotFound) return;
     }
     askDataPath(p, menu);
     clearRows(p, 21);

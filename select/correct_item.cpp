@@ -68,6 +68,10 @@ void resizeHistory(Program& p, SelectScreen& s, std::int16_t stored, HistoryKind
     slots = std::abs(wanted);
     written = writeWindow(p, name, slots, window);
   } while (written == HistoryOutcome::kCancelled);
+  if (written == HistoryOutcome::kGivenUp) {
+    putBackStoredSize(p, s, stored);
+    return;
+  }
   if (written == HistoryOutcome::kFull) {
     waitAfterFullDisk(p, "In order to add more data to this file, it will be necessary to",
                       "delete another stock from this diskette, or to start a new one.");

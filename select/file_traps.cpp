@@ -1,21 +1,15 @@
 #include "select/file_traps.h"
 
-#include "common/disk_prompts.h"
+#include "common/data_file_traps.h"
 #include "common/fatal_report.h"
-#include "common/messages.h"
 
 namespace qk::select {
 
 bool askAgainAfter(Program& p, const Status& status) {
-  if (status.is(error::kDiskNotReady)) {
-    showError(p, "Disk drive not ready.");
-  } else if (status.is(error::kPermissionDenied)) {
-    showError(p, "Disk write protected-don't use original!");
-  } else {
-    reportFatalError(p, status);
-  }
-  askForDiskette(p);
-  return !p.escPressed;
+  const bool trapped = status.is(error::kDiskNotReady) || status.is(error::kPermissionDenied) ||
+                       status.is(error::kPathNotFound);
+  if (!trapped) reportFatalError(p, status);
+  return askAfterDiskError(p, status) == DiskAnswer::kRetry;
 }
 
 RemoveOutcome removePriceFile(Program& p, const std::string& name) {

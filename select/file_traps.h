@@ -1,6 +1,7 @@
 // The stock select program's plain operations on price history files, each with its trap: a
-// drive that is not ready or a write-protected diskette gives the message and the diskette
-// prompt (Enter tries again, Esc gives up); codes no trap expects end in the fatal report.
+// drive that is not ready, a write-protected diskette or a folder that has gone gives the
+// message and the diskette prompt (Enter tries again, Esc gives up); codes no trap expects end
+// in the fatal report.
 #pragma once
 
 #include <string>
@@ -18,9 +19,9 @@ enum class RenameOutcome { kDone, kSourceMissing, kTargetExists, kCancelled };
 // kTargetExists when `to` does (both are left as they are).
 RenameOutcome renamePriceFile(Program& p, const std::string& from, const std::string& to);
 
-// The trap of a drive that is not ready and of a write-protected diskette: the message and the
-// diskette prompt. Returns true when the user pressed Enter (try again), false for Esc. Any
-// other code goes to the fatal report.
+// The trap of a drive that is not ready, a write-protected diskette and a folder that has gone:
+// the message and the diskette prompt. Returns true when the user pressed Enter (try again),
+// false for Esc. Any other code goes to the fatal report.
 bool askAgainAfter(Program& p, const Status& status);
 
 }  // namespace qk::select

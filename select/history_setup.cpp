@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/data_file_traps.h"
 #include "common/dialogue.h"
 #include "common/fatal_report.h"
 #include "common/history_file.h"
@@ -27,16 +28,15 @@ void setHistorySize(Program& p, SelectScreen& s, int size) {
 
 // Looks for a file of the name: kUsable when its header passes the check and its period is the
 // chosen kind's, with `header` read. Opening errors of a missing file (disk full, too many
-// files, write-protected) count as no file.
+// files, write-protected) count as no file; a drive not ready or a folder gone asks for the
+// diskette.
 ExistingFile findExistingFile(Program& p, const std::string& name, HistoryKind kind,
                               HistoryHeader& header) {
   for (;;) {
     bool exists = false;
     const Status status = readHistoryHeader(p.platform.files, name, exists, header);
-    if (status.is(error::kDiskFull) || status.is(error::kTooManyFiles) ||
-        status.is(error::kPermissionDenied))
-      return ExistingFile::kNone;
-    if (status.is(error::kDiskNotReady)) {
+    if (isCreateError(status)) return ExistingFile::kNone;
+    if (status.is(error::kDiskNotReady) || status.is(error::kPathNotFound)) {
       if (askAgainAfter(p, status)) continue;
       return ExistingFile::kCancelled;
     }

@@ -14,10 +14,12 @@ namespace {
 constexpr char kNotHere[] = "Can only Add or Re-insert here.";
 
 // Completes the pending deletion and saves the index; false when the user pressed Esc at a disk
-// prompt of either.
+// prompt of either. A save the user gave up at the write trap leaves without it.
 bool readyToLeave(Program& p, SelectScreen& s) {
   clearRows(p, 19);
-  return completePendingDeletion(p, s) && saveIndex(p, s.index) == IndexOutcome::kDone;
+  if (!completePendingDeletion(p, s)) return false;
+  const IndexOutcome saved = saveIndex(p, s.index);
+  return saved == IndexOutcome::kDone || saved == IndexOutcome::kGivenUp;
 }
 
 // The checks of E and G: a security with a price history under the selector block.

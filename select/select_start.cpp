@@ -32,21 +32,25 @@ namespace {
   }
 }
 
-[[noreturn]] void refuseIndex(Program& p) {
-  showError(p, "Index file is too big for this program!");
+// An index no program may use: too big, or damaged. Nothing has been written to it.
+[[noreturn]] void refuseIndex(Program& p, IndexOutcome why) {
+  showError(p, why == IndexOutcome::kDamaged ? "Index file is damaged!"
+                                             : "Index file is too big for this program!");
   waitForEscToMenu(p);
 }
 
 // A new, empty index on the drive; the caller goes on with N = 0.
 void createNewIndex(Program& p, SelectScreen& s) {
   for (;;) {
-    switch (createIndex(p, s.index)) {
+    switch (const IndexOutcome outcome = createIndex(p, s.index)) {
       case IndexOutcome::kDone: return;
       case IndexOutcome::kCancelled: continue;
       case IndexOutcome::kDiskFull:
       case IndexOutcome::kDirectoryFull: waitForEscToMenu(p);
-      case IndexOutcome::kRefused: refuseIndex(p);
-      case IndexOutcome::kMissing: backToMenu(p);
+      case IndexOutcome::kRefused:
+      case IndexOutcome::kDamaged: refuseIndex(p, outcome);
+      case IndexOutcome::kMissing:
+      case IndexOutcome::kGivenUp: backToMenu(p);
     }
   }
 }
@@ -61,9 +65,8 @@ bool askNewDataDisk(Program& p, SelectScreen& s) {
     backToMenu(p);
   }
   if (!p.yesNoAnswer) {
-    showError(p, "Wrong disk in drive, or missing file.");
-    askForDiskette(p);
-    if (p.escPressed) backToMenu(p);
+    showError(p, kWrongDiskText);
+    if (askForDiskette(p) == DiskAnswer::kGiveUp) backToMenu(p);
     return false;
   }
   clearRows(p, 22);
@@ -73,17 +76,19 @@ bool askNewDataDisk(Program& p, SelectScreen& s) {
 
 void openIndex(Program& p, SelectScreen& s) {
   for (;;) {
-    switch (renewIndexStamp(p, s.index)) {
+    switch (const IndexOutcome outcome = renewIndexStamp(p, s.index)) {
       case IndexOutcome::kDone: break;
       case IndexOutcome::kMissing:
         if (askNewDataDisk(p, s)) return;
         continue;
-      case IndexOutcome::kRefused: refuseIndex(p);
+      case IndexOutcome::kRefused:
+      case IndexOutcome::kDamaged: refuseIndex(p, outcome);
       default: backToMenu(p);
     }
-    switch (loadIndex(p, s.index)) {
+    switch (const IndexOutcome outcome = loadIndex(p, s.index)) {
       case IndexOutcome::kDone: return;
-      case IndexOutcome::kRefused: refuseIndex(p);
+      case IndexOutcome::kRefused:
+      case IndexOutcome::kDamaged: refuseIndex(p, outcome);
       default: backToMenu(p);
     }
   }

@@ -57,7 +57,10 @@ Redraw wipeOut(Program& p, SelectScreen& s) {
   if (!confirmDeletion(p)) return Redraw::kLegend;
   clearRows(p, 19);
   if (!completePendingDeletion(p, s)) return Redraw::kLegend;
-  while (s.index.changed) saveIndexUntilWritten(p, s);
+  // An unsaved change is saved before the deletion; when the user gives that save up the
+  // deletion is not made either.
+  if (s.index.changed) saveIndexUntilWritten(p, s);
+  if (s.index.changed) return Redraw::kLegend;
 
   const int selected = s.selectedEntry();
   const int deletedRow = selectedRow(s);

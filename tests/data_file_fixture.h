@@ -97,6 +97,26 @@ inline constexpr char kInstruction[] =
 inline constexpr char kPromptLine[] = "Press Enter to continue, or Esc to cancel.";
 inline constexpr char kFatalLine[] = "PROGRAM QKADDEL2.54 ENDED ABNORMALLY DUE TO RUN TIME ERROR";
 
+// The question that a confirmed give-up asks on the message line.
+inline constexpr char kGiveUpQuestion[] = "Give up without saving (Y=Yes, N=No)?";
+
+// The codes of the write trap, each with its message.
+struct WriteError {
+  int code;
+  const char* message;
+};
+inline constexpr WriteError kWriteErrors[] = {{61, "Data disk is full!"},
+                                              {67, "Diskette directory is full!"},
+                                              {70, "Disk write protected-don't use original!"}};
+
+// The answers at the write trap's prompt, as the keys typed there, and whether the write is
+// then made: Enter; Esc and Yes (given up); Esc and No, then Enter.
+struct TrapAnswer {
+  const char* keys;
+  bool written;
+};
+inline constexpr TrapAnswer kTrapAnswers[] = {{"\r", true}, {"\x1by", false}, {"\x1bn\r", true}};
+
 inline Fault fault(FileOperation operation, int code, int callNumber = 1, bool forever = false) {
   Fault f;
   f.operation = operation;

@@ -46,6 +46,23 @@ TEST(DataPathSyntax, EachRuleGivesItsMessage) {
   }
 }
 
+// The stored path may stay when there is none, or when its first character code, read as
+// unsigned, is not below "A".
+TEST(StoredPathValid, FirstCharacterCodeReadUnsigned) {
+  struct Case {
+    const char* path;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"", true},          {"B:", true},  {"\\MOTHER\\", true}, {"\xC7:\\", true},
+      {"\x80\\", true}, {"9:", false}, {"@:", false},        {" :", false},
+  };
+  for (const Case& c : cases) {
+    const SettingsRecord settings(testing::settingsBytes('@', c.path));
+    EXPECT_EQ(menu::storedPathValid(settings), c.valid) << c.path;
+  }
+}
+
 class AskDataPath : public ::testing::Test {
  protected:
   ProgramFixture f;
@@ -93,15 +110,33 @@ TEST_F(AskDataPath, SyntaxErrorThenEnterAloneTakesTheDefaultDirectory) {
   EXPECT_EQ(f.program().settings.at(16), '9');
 }
 
+// The count of the index on the path; a damaged count (negative, or more entries than the file
+// holds) counts none, and the index is left as it was.
 TEST_F(AskDataPath, ReadsTheEntryCountOfTheIndexOnThePath) {
-  std::string header(64, '\0');
-  header.replace(0, 4, "QKX2");
-  header[8] = 17;
-  f.machine.makeFolder("DATA");
-  f.machine.writeFile("DATA/indexfil.qkx", header);
-  f.machine.console.type("\\DATA\\").enter();
-  ask();
-  EXPECT_EQ(menu.entryCount, 17);
+  struct Case {
+    int count;
+    int records;  // of 64 bytes, the header included
+    int expected;
+  };
+  const Case cases[] = {{17, 18, 17}, {17, 17, 0}, {-1, 112, 0}, {0, 1, 0}};
+  for (const Case& c : cases) {
+    ProgramFixture run;
+    menu::MenuState state;
+    std::string index(static_cast<std::size_t>(64 * c.records), '\0');
+    index.replace(0, 4, "QKX2");
+    index[8] = static_cast<char>(c.count & 0xff);
+    index[9] = static_cast<char>((c.count >> 8) & 0xff);
+    run.machine.makeFolder("DATA");
+    run.machine.writeFile("DATA/indexfil.qkx", index);
+    run.machine.console.type("\\DATA\\").enter();
+    run.run([&](Program& p) {
+      p.settings = SettingsRecord(testing::settingsBytes());
+      menu::askDataPath(p, state);
+    });
+    EXPECT_EQ(state.entryCount, c.expected) << c.count << " in " << c.records;
+    EXPECT_EQ(run.program().settings.dataPath(), "\\DATA\\") << c.count;
+    EXPECT_EQ(run.machine.readFile("DATA/indexfil.qkx"), index) << c.count;
+  }
 }
 
 TEST_F(AskDataPath, DriveNotReadyAsksForTheDisketteOfThatDrive) {

@@ -1,5 +1,6 @@
 #include "common/disk_prompts.h"
 #include "common/fatal_report.h"
+#include "common/messages.h"
 #include "common/program_switch.h"
 
 #include <gtest/gtest.h>
@@ -31,14 +32,18 @@ TEST(DisketteInstruction, NamesTheDataDriveInEachProgramsForm) {
 
 TEST(AskForDiskette, ClearsFromRow22AndReadsEnterOrEsc) {
   ProgramFixture f(ProgramKind::kStockSelect);
-  f.machine.console.type("q").esc();
-  f.run([](Program& p) {
+  f.machine.console.type("q").esc().enter();
+  DiskAnswer first = DiskAnswer::kRetry;
+  DiskAnswer second = DiskAnswer::kGiveUp;
+  f.run([&](Program& p) {
     p.settings.storeDataPath("B:\\STOCKS\\");
     p.screen.locate(22, 1);
     p.screen.print("old text");
-    askForDiskette(p);
+    first = askForDiskette(p);
+    second = askForDisketteAtRow24(p);
   });
-  EXPECT_TRUE(f.program().escPressed);
+  EXPECT_EQ(first, DiskAnswer::kGiveUp);
+  EXPECT_EQ(second, DiskAnswer::kRetry);
   const TextScreen& prompt = f.wait(0);
   EXPECT_EQ(f.rowAt(prompt, 22), "");
   EXPECT_EQ(f.rowAt(prompt, 23), "Insert the correct DATA diskette in drive B and close the door or latch.");
@@ -46,6 +51,21 @@ TEST(AskForDiskette, ClearsFromRow22AndReadsEnterOrEsc) {
   EXPECT_EQ(f.rowAt(f.wait(1), 25), "Wrong key pressed, try again.");
   EXPECT_EQ(f.row(23), "");
   EXPECT_EQ(f.row(24), "");
+}
+
+TEST(DiskErrorText, OneMessagePerTrappedCode) {
+  struct Case {
+    int code;
+    const char* text;
+  };
+  const Case cases[] = {{71, "Disk drive not ready."},
+                        {61, "Data disk is full!"},
+                        {67, "Diskette directory is full!"},
+                        {70, "Disk write protected-don't use original!"},
+                        {76, "Invalid disk drive / can't find sub-dir."},
+                        {53, ""},
+                        {25, ""}};
+  for (const Case& c : cases) EXPECT_EQ(diskErrorText(c.code), c.text) << c.code;
 }
 
 TEST(FatalReport, FillsRows19To24AndOnlyEscLeaves) {

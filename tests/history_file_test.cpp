@@ -340,6 +340,32 @@ TEST(ReadWindow, DriveNotReadyPromptsThenRetriesOrCancels) {
   }
 }
 
+// A data folder that has gone: its message and the prompt, Enter looks again, Esc cancels. A
+// name that cannot be a file is a missing file.
+TEST(ReadWindow, FolderGoneOrImpossibleNameAtTheOpen) {
+  for (const bool esc : {false, true}) {
+    DataFileFixture f;
+    useDataDiskette(f);
+    f.machine.writeFile(kOnHost, fileOf(ring(50, 20)));
+    f.machine.faults.add(fault(FileOperation::kOpenRandom, 76));
+    press(f, esc);
+    HistoryWindow window;
+    HistoryOutcome outcome{};
+    ASSERT_TRUE(f.run([&](Program& p) { outcome = readWindow(p, kName, window); }));
+    ASSERT_EQ(f.waits(), 1) << esc;
+    EXPECT_EQ(f.rowAt(f.wait(0), 25), "Invalid disk drive / can't find sub-dir.") << esc;
+    EXPECT_EQ(f.rowAt(f.wait(0), 23), kInstruction) << esc;
+    EXPECT_EQ(outcome, esc ? HistoryOutcome::kCancelled : HistoryOutcome::kDone) << esc;
+  }
+  DataFileFixture f;
+  useDataDiskette(f);
+  f.machine.faults.add(fault(FileOperation::kOpenRandom, 53));
+  HistoryWindow window;
+  ASSERT_TRUE(f.run([&](Program& p) { EXPECT_EQ(readWindow(p, "B:\\DATA\\DA/B.QKP", window), HistoryOutcome::kCancelled); }));
+  EXPECT_EQ(f.row(25), kMissingText);
+  EXPECT_EQ(f.waits(), 0);
+}
+
 TEST(ReadWindow, UnexpectedReadErrorGoesToTheFatalReport) {
   DataFileFixture f;
   useDataDiskette(f);
@@ -397,8 +423,8 @@ TEST(WriteWindow, EnlargesAndShrinksKeepingTheMostRecentSlots) {
   }
 }
 
-// Drive not ready: at the open Esc gives up; while the records are written either key starts
-// the write again.
+// Drive not ready: at the open Esc gives up; while the records are written Esc gives the write
+// up only after Yes, the old file kept.
 TEST(WriteWindow, DriveNotReadyRetriesOrCancelsByWhereItHappened) {
   struct Case {
     FileOperation operation;
@@ -413,21 +439,23 @@ TEST(WriteWindow, DriveNotReadyRetriesOrCancelsByWhereItHappened) {
     useDataDiskette(f);
     f.machine.writeFile(kOnHost, before);
     f.machine.faults.add(fault(c.operation, 71));
-    f.machine.console.esc();
+    f.machine.console.esc().type("y");
     int slots = 80;
     HistoryOutcome outcome{};
     ASSERT_TRUE(f.run([&](Program& p) { outcome = writeWindow(p, kName, slots, windowOf(ring(60, 60))); }));
     const int op = static_cast<int>(c.operation);
-    ASSERT_EQ(f.waits(), 1) << op;
+    ASSERT_EQ(f.waits(), c.escCancels ? 1 : 2) << op;
     EXPECT_EQ(f.rowAt(f.wait(0), 25), "Disk drive not ready.") << op;
     EXPECT_EQ(f.rowAt(f.wait(0), 23), kInstruction) << op;
-    EXPECT_EQ(outcome, c.escCancels ? HistoryOutcome::kCancelled : HistoryOutcome::kDone) << op;
-    EXPECT_EQ(f.machine.readFile(kOnHost).size(), c.escCancels ? before.size() : 81u * 32u) << op;
+    EXPECT_EQ(outcome, c.escCancels ? HistoryOutcome::kCancelled : HistoryOutcome::kGivenUp) << op;
+    EXPECT_EQ(slots, 80) << op;
+    EXPECT_TRUE(sameFile(f.machine.readFile(kOnHost), before)) << op;
   }
 }
 
-// No room: the message, the slots reported as 0; a file that was there stays as it was, and one
-// that the write created is removed.
+// No room for a new file, or at the open: the message, the slots reported as 0; a file that was
+// there stays as it was, and one that the write created is removed. (Rewriting an existing file
+// gets the write trap instead.)
 TEST(WriteWindow, FullDiskOrDirectoryReportsNoSlots) {
   struct Case {
     int code;
@@ -438,6 +466,7 @@ TEST(WriteWindow, FullDiskOrDirectoryReportsNoSlots) {
   for (const Case& c : cases) {
     for (const FileOperation operation : {FileOperation::kOpenRandom, FileOperation::kWrite, FileOperation::kCommit}) {
       for (const bool existed : {true, false}) {
+        if (existed && operation != FileOperation::kOpenRandom) continue;
         DataFileFixture f;
         useDataDiskette(f);
         if (existed) f.machine.writeFile(kOnHost, before);
@@ -463,24 +492,87 @@ TEST(WriteWindow, FullDiskOrDirectoryReportsNoSlots) {
 
 TEST(WriteWindow, OtherErrorsGoToTheFatalReport) {
   const std::string before = fileOf(ring(60, 30));
-  for (const FileOperation operation : {FileOperation::kOpenRandom, FileOperation::kCommit}) {
-    for (const int code : {70, 76}) {
+  struct Case {
+    FileOperation operation;
+    int code;
+  };
+  const Case cases[] = {{FileOperation::kOpenRandom, 58}, {FileOperation::kCommit, 58}, {FileOperation::kCommit, 76}};
+  for (const Case& c : cases) {
+    DataFileFixture f;
+    useDataDiskette(f);
+    f.machine.writeFile(kOnHost, before);
+    f.machine.faults.add(fault(c.operation, c.code));
+    f.machine.console.esc();
+    int slots = 60;
+    EXPECT_FALSE(f.run([&](Program& p) { writeWindow(p, kName, slots, windowOf(ring(60, 30))); })) << c.code;
+    EXPECT_EQ(f.rowAt(f.wait(0), 20).substr(0, 62), std::string(kFatalLine) + "  " + std::to_string(c.code));
+    EXPECT_TRUE(sameFile(f.machine.readFile(kOnHost), before)) << c.code;
+  }
+}
+
+// Rewriting an existing file on a full disk or directory or a write-protected diskette: the
+// code's message and the prompt. Enter writes again; Esc and Yes give the write up with the old
+// file and the slots as asked, Esc and No show the prompt again.
+TEST(WriteWindow, ExistingFileWriteErrorsGetTheWriteTrap) {
+  const std::string before = fileOf(ring(60, 30));
+  for (const WriteError& c : kWriteErrors) {
+    for (const TrapAnswer& a : kTrapAnswers) {
       DataFileFixture f;
       useDataDiskette(f);
       f.machine.writeFile(kOnHost, before);
-      f.machine.faults.add(fault(operation, code));
-      f.machine.console.esc();
-      int slots = 60;
-      EXPECT_FALSE(f.run([&](Program& p) { writeWindow(p, kName, slots, windowOf(ring(60, 30))); }));
-      EXPECT_EQ(f.rowAt(f.wait(0), 20).substr(0, 62), std::string(kFatalLine) + "  " + std::to_string(code));
-      EXPECT_TRUE(sameFile(f.machine.readFile(kOnHost), before));
+      f.machine.faults.add(fault(FileOperation::kCommit, c.code));
+      f.machine.console.type(a.keys);
+      int slots = 90;
+      HistoryOutcome outcome{};
+      const std::string where = std::to_string(c.code) + " " + a.keys;
+      ASSERT_TRUE(f.run([&](Program& p) { outcome = writeWindow(p, kName, slots, windowOf(ring(60, 30))); })) << where;
+      EXPECT_EQ(f.rowAt(f.wait(0), 25), c.message) << where;
+      EXPECT_EQ(f.rowAt(f.wait(0), 23), kInstruction) << where;
+      EXPECT_EQ(slots, 90) << where;
+      if (!a.written) {
+        EXPECT_EQ(outcome, HistoryOutcome::kGivenUp) << where;
+        EXPECT_EQ(f.rowAt(f.wait(1), 25), kGiveUpQuestion) << where;
+        EXPECT_TRUE(sameFile(f.machine.readFile(kOnHost), before)) << where;
+      } else {
+        EXPECT_EQ(outcome, HistoryOutcome::kDone) << where;
+        EXPECT_EQ(f.machine.readFile(kOnHost).size(), 91u * 32u) << where;
+      }
     }
   }
 }
 
-// Fails call k of the open or the commit, once or for ever, for each code, over an existing
-// file and where there was none; after every run the trap's outcome holds and the file is the
-// old one (or none) or the new one, whole.
+// The ring writer of the data entry and price update programs, with the same trap.
+TEST(SaveHistoryRing, WriteErrorsRetryOrGiveUpWithTheOldFile) {
+  const std::string before = fileOf(ring(60, 30));
+  const PriceHistory changed = ring(60, 31);
+  for (const int code : {61, 67, 70, 71}) {
+    for (const TrapAnswer& a : kTrapAnswers) {
+      DataFileFixture f(ProgramKind::kDataEntry);
+      useDataDiskette(f);
+      f.machine.writeFile(kOnHost, before);
+      f.machine.faults.add(fault(FileOperation::kCommit, code));
+      f.machine.console.type(a.keys);
+      HistoryOutcome outcome{};
+      const std::string where = std::to_string(code) + " " + a.keys;
+      ASSERT_TRUE(f.run([&](Program& p) { outcome = saveHistoryRing(p, kName, changed); })) << where;
+      EXPECT_EQ(f.rowAt(f.wait(0), 23), "Insert the correct DATA diskette in drive B and close the door.") << where;
+      if (!a.written) {
+        EXPECT_EQ(outcome, HistoryOutcome::kGivenUp) << where;
+        EXPECT_TRUE(sameFile(f.machine.readFile(kOnHost), before)) << where;
+      } else {
+        EXPECT_EQ(outcome, HistoryOutcome::kDone) << where;
+        EXPECT_TRUE(sameFile(f.machine.readFile(kOnHost), fileOf(changed))) << where;
+      }
+    }
+  }
+  DataFileFixture f(ProgramKind::kDataEntry);
+  useDataDiskette(f);
+  f.machine.faults.add(fault(FileOperation::kCommit, 58));
+  f.machine.console.esc();
+  EXPECT_FALSE(f.run([&](Program& p) { saveHistoryRing(p, kName, changed); }));
+  EXPECT_EQ(f.rowAt(f.wait(0), 20).substr(0, 20), "PROGRAM QKENTRY2.54 ");
+}
+
 TEST(WriteWindowFaultLoop, EveryFailingCallEndsInTheTrapsOutcomeWithAWholeFile) {
   const HistoryWindow window = windowOf(ring(120, 50));
   std::string after;
@@ -517,14 +609,15 @@ TEST(WriteWindowFaultLoop, EveryFailingCallEndsInTheTrapsOutcomeWithAWholeFile) 
               EXPECT_TRUE(returned && isNew) << where;
               break;
             }
-            if (code == 71 && !forever) {
+            // A prompt that Enter answers: a drive not ready, a write-protected diskette (at the
+            // open a file that cannot be created, at the commit the write trap), and the write
+            // trap of an existing file. Otherwise a new file did not fit.
+            const bool prompted =
+                code == 71 || code == 70 || (operation == FileOperation::kCommit && before.has_value());
+            if (prompted && !forever) {
               EXPECT_TRUE(returned && outcome == HistoryOutcome::kDone && isNew) << where;
-            } else if (code == 71) {
+            } else if (prompted) {
               EXPECT_TRUE(!returned && isOld) << where;  // the keys ran out at the prompt
-            } else if (code == 70) {
-              EXPECT_FALSE(returned) << where;
-              EXPECT_EQ(f.rowAt(f.wait(0), 20).substr(0, 58), kFatalLine) << where;
-              EXPECT_TRUE(isOld) << where;
             } else {
               EXPECT_TRUE(returned && outcome == HistoryOutcome::kFull && slots == 0 && isOld) << where;
             }

@@ -91,6 +91,16 @@ std::vector<IndexRecordBytes> threeSecurities() {
   return {encoded(security("IBM", -100)), encoded(security("XON", 52)), encoded(security("GM", 0))};
 }
 
+// The table of this run's stamp with one entry, changed and not yet saved.
+IndexTable oneChangedEntry() {
+  IndexTable index;
+  index.stamp = kStamp;
+  index.entryCount = 1;
+  index.changed = true;
+  index.entries[1] = encoded(security("IBM", -100));
+  return index;
+}
+
 // ---- renewIndexStamp
 
 TEST(RenewIndexStamp, RewritesOnlyTheHeaderWithANewStamp) {
@@ -173,7 +183,8 @@ TEST(RenewIndexStampAndLoadIndex, RefuseAnIndexTooBigBeforeWritingIt) {
   for (const Case& c : cases) {
     DataFileFixture f;
     useDataDiskette(f);
-    const std::string before = indexFile(c.header, threeSecurities());
+    // Records enough for every count, so that none of them is a damaged index.
+    const std::string before = indexFile(c.header, threeSecurities(), 113);
     f.machine.writeFile(kIndexOnHost, before);
     IndexTable index;
     ASSERT_TRUE(f.run([&](Program& p) { EXPECT_EQ(renewIndexStamp(p, index), IndexOutcome::kRefused) << c.name; }));
@@ -185,6 +196,48 @@ TEST(RenewIndexStampAndLoadIndex, RefuseAnIndexTooBigBeforeWritingIt) {
       EXPECT_EQ(f.row(22), "") << c.name;
     }
     EXPECT_EQ(f.waits(), 0) << c.name;
+  }
+}
+
+// A negative entry count (either format) or a file too short for its entries is damaged: both
+// readers refuse it before anything is written, and the table is left as it was.
+TEST(RenewIndexStampAndLoadIndex, RefuseADamagedIndexAndNeverWriteIt) {
+  IndexRecordBytes negativeTagged = tagged(111, 3, 1, 1, kStamp);
+  negativeTagged[8] = 0xff;  // entry count -1
+  negativeTagged[9] = 0xff;
+  struct Case {
+    const char* name;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"negative count", indexFile(negativeTagged, threeSecurities())},
+      {"negative count, previous format", indexFile(untagged(-2), threeSecurities())},
+      {"three entries, two records", indexFile(tagged(111, 3, 1, 1, kStamp), {threeSecurities()[0], threeSecurities()[1]})
+                                         .substr(0, 3 * kIndexRecordLength)},
+      {"header only", indexFile(tagged(111, 1, 1, 1, kStamp), {}, 1)},
+      {"previous format, short", indexFile(untagged(20), threeSecurities(), 20)},
+  };
+  for (const Case& c : cases) {
+    for (const bool load : {false, true}) {
+      // loadIndex takes an index without the tag for another diskette's before anything else.
+      if (load && c.file[0] != 'Q') continue;
+      DataFileFixture f;
+      useDataDiskette(f);
+      f.machine.writeFile(kIndexOnHost, c.file);
+      IndexTable index;
+      index.stamp = kStamp;
+      index.entryCount = 2;
+      index.entries[1] = encoded(security("KEEP", -31));
+      const IndexTable held = index;
+      IndexOutcome outcome{};
+      ASSERT_TRUE(f.run([&](Program& p) { outcome = load ? loadIndex(p, index) : renewIndexStamp(p, index); }));
+      const std::string where = std::string(c.name) + (load ? ", load" : ", renew");
+      EXPECT_EQ(outcome, IndexOutcome::kDamaged) << where;
+      EXPECT_TRUE(sameFile(f.machine.readFile(kIndexOnHost), c.file)) << where;
+      EXPECT_EQ(index.entryCount, held.entryCount) << where;
+      EXPECT_TRUE(index.entries == held.entries) << where;
+      EXPECT_EQ(f.waits(), 0) << where;
+    }
   }
 }
 
@@ -253,41 +306,95 @@ TEST(RenewIndexStampAndLoadIndex, DriveNotReadyPromptsThenRetriesOrCancels) {
   }
 }
 
-// Writing the new stamp: a write-protected diskette is prompted for and tried again; any other
-// error of the write goes to the fatal report. The old index stays whole either way.
+// Writing the new stamp: a full disk or directory or a write-protected diskette gives its
+// message and the prompt, and Enter writes it again; a drive not ready there goes to the fatal
+// report. The old index stays whole either way.
 TEST(RenewIndexStamp, WriteErrorsOfTheHeader) {
-  for (const int code : {70, 71, 61, 67}) {
+  struct Case {
+    int code;
+    const char* message;  // nullptr: the fatal report
+  };
+  const Case cases[] = {{70, "Disk write protected-don't use original!"},
+                        {61, "Data disk is full!"},
+                        {67, "Diskette directory is full!"},
+                        {71, nullptr}};
+  for (const Case& c : cases) {
     DataFileFixture f;
     useDataDiskette(f);
     const std::string before = indexFile(tagged(111, 3, 1, 2, kStamp), threeSecurities());
     f.machine.writeFile(kIndexOnHost, before);
-    f.machine.faults.add(fault(FileOperation::kCommit, code));
+    f.machine.faults.add(fault(FileOperation::kCommit, c.code));
     f.machine.console.enter().esc();
     IndexTable index;
     const bool returned = f.run([&](Program& p) { EXPECT_EQ(renewIndexStamp(p, index), IndexOutcome::kDone); });
-    if (code == 70) {
-      ASSERT_TRUE(returned);
-      EXPECT_EQ(f.rowAt(f.wait(0), 25), "Disk write protected-don't use original!");
+    if (c.message) {
+      ASSERT_TRUE(returned) << c.code;
+      EXPECT_EQ(f.rowAt(f.wait(0), 25), c.message);
       EXPECT_EQ(f.rowAt(f.wait(0), 23), kInstruction);
       EXPECT_EQ(int16At(recordOf(f.machine.readFile(kIndexOnHost), 1), 15), index.stamp);
     } else {
-      EXPECT_FALSE(returned) << code;
-      EXPECT_EQ(f.rowAt(f.wait(0), 20).substr(0, 62), std::string(kFatalLine) + "  " + std::to_string(code)) << code;
-      EXPECT_TRUE(sameFile(f.machine.readFile(kIndexOnHost), before)) << code;
+      EXPECT_FALSE(returned) << c.code;
+      EXPECT_EQ(f.rowAt(f.wait(0), 20).substr(0, 62), std::string(kFatalLine) + "  " + std::to_string(c.code));
+      EXPECT_TRUE(sameFile(f.machine.readFile(kIndexOnHost), before)) << c.code;
     }
   }
 }
 
-TEST(RenewIndexStamp, EscAtTheWriteProtectedPromptCancels) {
-  DataFileFixture f;
-  useDataDiskette(f);
-  const std::string before = indexFile(tagged(111, 3, 1, 2, kStamp), threeSecurities());
-  f.machine.writeFile(kIndexOnHost, before);
-  f.machine.faults.add(fault(FileOperation::kCommit, 70));
-  f.machine.console.esc();
-  IndexTable index;
-  ASSERT_TRUE(f.run([&](Program& p) { EXPECT_EQ(renewIndexStamp(p, index), IndexOutcome::kCancelled); }));
-  EXPECT_TRUE(sameFile(f.machine.readFile(kIndexOnHost), before));
+// Esc at the write trap asks first: Yes gives the renewal up with the old header (the start
+// then goes back as after Esc at a drive not ready), No shows the prompt again.
+TEST(RenewIndexStamp, EscAtTheWriteTrapAsksBeforeGivingUp) {
+  for (const auto& [code, message] : kWriteErrors) {
+    for (const bool yes : {true, false}) {
+      DataFileFixture f;
+      useDataDiskette(f);
+      const std::string before = indexFile(tagged(111, 3, 1, 2, kStamp), threeSecurities());
+      f.machine.writeFile(kIndexOnHost, before);
+      f.machine.faults.add(fault(FileOperation::kCommit, code));
+      f.machine.console.esc().type(yes ? "y" : "n").enter();
+      IndexTable index;
+      IndexOutcome outcome{};
+      ASSERT_TRUE(f.run([&](Program& p) { outcome = renewIndexStamp(p, index); })) << code;
+      const std::string where = std::to_string(code) + (yes ? " yes" : " no");
+      EXPECT_EQ(f.rowAt(f.wait(1), 25), kGiveUpQuestion) << where;
+      if (yes) {
+        EXPECT_EQ(outcome, IndexOutcome::kCancelled) << where;
+        EXPECT_EQ(f.waits(), 2) << where;
+        EXPECT_TRUE(sameFile(f.machine.readFile(kIndexOnHost), before)) << where;
+      } else {
+        EXPECT_EQ(outcome, IndexOutcome::kDone) << where;
+        EXPECT_EQ(f.rowAt(f.wait(2), 24), kPromptLine) << where;
+        EXPECT_EQ(int16At(recordOf(f.machine.readFile(kIndexOnHost), 1), 15), index.stamp) << where;
+      }
+      EXPECT_EQ(f.row(25), "") << where;
+    }
+  }
+}
+
+// A data folder that has gone at the open: its message and the prompt; Enter looks again, Esc
+// gives up as at a drive that is not ready.
+TEST(RenewIndexStampAndLoadIndex, FolderGoneAtTheOpenPromptsThenRetriesOrCancels) {
+  for (const bool load : {false, true}) {
+    for (const bool esc : {false, true}) {
+      DataFileFixture f;
+      useDataDiskette(f);
+      const std::string before = indexFile(tagged(111, 3, 1, 2, kStamp), threeSecurities());
+      f.machine.writeFile(kIndexOnHost, before);
+      f.machine.faults.add(fault(FileOperation::kOpenRandom, 76));
+      press(f, esc);
+      IndexTable index;
+      index.stamp = kStamp;
+      IndexOutcome outcome{};
+      ASSERT_TRUE(f.run([&](Program& p) { outcome = load ? loadIndex(p, index) : renewIndexStamp(p, index); }));
+      const std::string where = std::string(load ? "load" : "renew") + (esc ? " esc" : " enter");
+      ASSERT_EQ(f.waits(), 1) << where;
+      EXPECT_EQ(f.rowAt(f.wait(0), 25), "Invalid disk drive / can't find sub-dir.") << where;
+      EXPECT_EQ(f.rowAt(f.wait(0), 23), kInstruction) << where;
+      EXPECT_EQ(outcome, esc ? IndexOutcome::kCancelled : IndexOutcome::kDone) << where;
+      if (!esc && load) {
+        EXPECT_EQ(index.entryCount, 3) << where;
+      }
+    }
+  }
 }
 
 // ---- loadIndex
@@ -466,7 +573,8 @@ TEST(SaveIndex, WritesOnlyToTheDisketteItWasReadFrom) {
     if (open == 2) seenAtSecondOpen = f.machine.readFile(kIndexOnHost);
     if (open == 3) f.machine.writeFile(kIndexOnHost, indexFile(tagged(111, 3, 1, 1, kStamp), threeSecurities()));
   };
-  f.machine.console.esc().enter();
+  // Esc, then No to giving up: the prompt again; Enter looks again.
+  f.machine.console.esc().type("n").enter().enter();
   IndexTable index;
   index.stamp = kStamp;
   index.entryCount = 1;
@@ -475,13 +583,32 @@ TEST(SaveIndex, WritesOnlyToTheDisketteItWasReadFrom) {
   index.entries[1] = encoded(security("IBM", -100));
   ASSERT_TRUE(f.run([&](Program& p) { EXPECT_EQ(saveIndex(p, index), IndexOutcome::kDone); }));
   EXPECT_EQ(seenAtSecondOpen, other);
-  ASSERT_EQ(f.waits(), 2);
-  EXPECT_EQ(f.rowAt(f.wait(1), 25), "Wrong disk in drive, or missing file.");
+  ASSERT_EQ(f.waits(), 4);
+  EXPECT_EQ(f.rowAt(f.wait(0), 25), "Wrong disk in drive, or missing file.");
+  EXPECT_EQ(f.rowAt(f.wait(1), 25), kGiveUpQuestion);
+  EXPECT_EQ(f.rowAt(f.wait(2), 24), kPromptLine);
+  EXPECT_EQ(f.rowAt(f.wait(3), 25), "Wrong disk in drive, or missing file.");
   EXPECT_EQ(int16At(recordOf(f.machine.readFile(kIndexOnHost), 1), 9), 1);
 }
 
-// Drive not ready: at the open Esc gives up; once the records are read or written either key
-// tries again. The file on disk is the old one until a write succeeds.
+// The way out of the wrong-diskette loop: Esc and Yes give the save up, the other diskette's
+// index untouched and the change still held.
+TEST(SaveIndex, EscConfirmedGivesTheSaveToAnotherDisketteUp) {
+  DataFileFixture f;
+  useDataDiskette(f);
+  const std::string other = indexFile(tagged(111, 5, 1, 1, 999), threeSecurities());
+  f.machine.writeFile(kIndexOnHost, other);
+  f.machine.console.esc().type("y");
+  IndexTable index = oneChangedEntry();
+  ASSERT_TRUE(f.run([&](Program& p) { EXPECT_EQ(saveIndex(p, index), IndexOutcome::kGivenUp); }));
+  EXPECT_EQ(f.waits(), 2);
+  EXPECT_TRUE(sameFile(f.machine.readFile(kIndexOnHost), other));
+  EXPECT_TRUE(index.changed);
+  EXPECT_EQ(f.row(25), "");
+}
+
+// Drive not ready: at the open Esc cancels; once the records are read or written Esc gives the
+// save up only after Yes. The file on disk is the old one either way.
 TEST(SaveIndex, DriveNotReadyRetriesOrCancelsByWhereItHappened) {
   struct Case {
     FileOperation operation;
@@ -495,42 +622,55 @@ TEST(SaveIndex, DriveNotReadyRetriesOrCancelsByWhereItHappened) {
     const std::string before = indexFile(tagged(111, 3, 1, 1, kStamp), threeSecurities());
     f.machine.writeFile(kIndexOnHost, before);
     f.machine.faults.add(fault(c.operation, 71));
-    f.machine.console.esc();
-    IndexTable index;
-    index.stamp = kStamp;
-    index.entryCount = 1;
-    index.changed = true;
-    index.entries[1] = encoded(security("IBM", -100));
+    f.machine.console.esc().type("y");
+    IndexTable index = oneChangedEntry();
     IndexOutcome outcome{};
     ASSERT_TRUE(f.run([&](Program& p) { outcome = saveIndex(p, index); }));
     const int op = static_cast<int>(c.operation);
     EXPECT_EQ(f.rowAt(f.wait(0), 25), "Disk drive not ready.") << op;
     EXPECT_EQ(f.rowAt(f.wait(0), 24), kPromptLine) << op;
-    EXPECT_EQ(outcome, c.escCancels ? IndexOutcome::kCancelled : IndexOutcome::kDone) << op;
-    EXPECT_EQ(index.changed, c.escCancels) << op;
-    if (c.escCancels) {
-      EXPECT_TRUE(sameFile(f.machine.readFile(kIndexOnHost), before)) << op;
-    } else {
-      EXPECT_EQ(int16At(recordOf(f.machine.readFile(kIndexOnHost), 1), 9), 1) << op;
-    }
+    EXPECT_EQ(outcome, c.escCancels ? IndexOutcome::kCancelled : IndexOutcome::kGivenUp) << op;
+    EXPECT_EQ(f.waits(), c.escCancels ? 1 : 2) << op;
+    EXPECT_TRUE(index.changed) << op;
+    EXPECT_TRUE(sameFile(f.machine.readFile(kIndexOnHost), before)) << op;
   }
 }
 
-TEST(SaveIndex, FullOrProtectedDiskWhileRewritingGoesToTheFatalReport) {
-  for (const int code : {61, 67, 70}) {
-    DataFileFixture f;
-    useDataDiskette(f);
-    const std::string before = indexFile(tagged(111, 3, 1, 1, kStamp), threeSecurities());
-    f.machine.writeFile(kIndexOnHost, before);
-    f.machine.faults.add(fault(FileOperation::kCommit, code));
-    f.machine.console.esc();
-    IndexTable index;
-    index.stamp = kStamp;
-    index.entryCount = 3;
-    index.changed = true;
-    EXPECT_FALSE(f.run([&](Program& p) { saveIndex(p, index); })) << code;
-    EXPECT_EQ(f.rowAt(f.wait(0), 20).substr(0, 62), std::string(kFatalLine) + "  " + std::to_string(code)) << code;
-    EXPECT_TRUE(sameFile(f.machine.readFile(kIndexOnHost), before)) << code;
+// Rewriting an existing index on a full disk or directory or a write-protected diskette (the
+// leave of X among others): the code's message and the prompt. Enter writes again; Esc asks,
+// and Yes gives the save up with the old file and the change held, No shows the prompt again.
+TEST(SaveIndex, FullOrProtectedDiskWhileRewritingGetsTheWriteTrap) {
+  for (const WriteError& c : kWriteErrors) {
+    for (const TrapAnswer& answer : kTrapAnswers) {
+      DataFileFixture f;
+      useDataDiskette(f);
+      const std::string before = indexFile(tagged(111, 3, 1, 1, kStamp), threeSecurities());
+      f.machine.writeFile(kIndexOnHost, before);
+      f.machine.faults.add(fault(FileOperation::kCommit, c.code));
+      f.machine.console.type(answer.keys);
+      IndexTable index;
+      index.stamp = kStamp;
+      index.entryCount = 3;
+      index.changed = true;
+      index.entries[1] = encoded(security("NEW", -31));
+      IndexOutcome outcome{};
+      const std::string where = std::to_string(c.code) + " " + answer.keys;
+      ASSERT_TRUE(f.run([&](Program& p) { outcome = saveIndex(p, index); })) << where;
+      EXPECT_EQ(f.rowAt(f.wait(0), 25), c.message) << where;
+      EXPECT_EQ(f.rowAt(f.wait(0), 23), kInstruction) << where;
+      EXPECT_EQ(f.rowAt(f.wait(0), 24), kPromptLine) << where;
+      const std::string onDisk = f.machine.readFile(kIndexOnHost);
+      if (!answer.written) {
+        EXPECT_EQ(outcome, IndexOutcome::kGivenUp) << where;
+        EXPECT_EQ(f.rowAt(f.wait(1), 25), kGiveUpQuestion) << where;
+        EXPECT_TRUE(index.changed) << where;
+        EXPECT_TRUE(sameFile(onDisk, before)) << where;
+      } else {
+        EXPECT_EQ(outcome, IndexOutcome::kDone) << where;
+        EXPECT_FALSE(index.changed) << where;
+        EXPECT_EQ(recordOf(onDisk, 2), text(indexRecordToWrite(encoded(security("NEW", -31))))) << where;
+      }
+    }
   }
 }
 
@@ -610,8 +750,22 @@ TEST(CreateIndex, WriteProtectedDiskettePromptsThenRetries) {
   }
 }
 
-// While the new index is written, a drive that is not ready is tried again whichever key.
-TEST(CreateIndex, DriveNotReadyWhileWritingTriesAgainWithEitherKey) {
+// A name that can never be a file is not prompted for again and again: there is no index.
+TEST(CreateIndex, NameThatCannotBeAFileIsAMissingIndex) {
+  DataFileFixture f;
+  useDataDiskette(f);
+  f.machine.faults.add(fault(FileOperation::kOpenRandom, 53, 1, true));
+  IndexTable index;
+  ASSERT_TRUE(f.run([&](Program& p) { EXPECT_EQ(createIndex(p, index), IndexOutcome::kMissing); }));
+  EXPECT_EQ(f.waits(), 0);
+  EXPECT_EQ(f.row(25), "File INDEXFIL.QKX missing from data disk");
+  EXPECT_EQ(index.entryCount, -1);
+  EXPECT_FALSE(f.machine.fileExists(kIndexOnHost));
+}
+
+// While the new index is written, a drive that is not ready is tried again with Enter, or after
+// Esc and No to giving up.
+TEST(CreateIndex, DriveNotReadyWhileWritingGivesUpOnlyWhenConfirmed) {
   DataFileFixture f;
   useDataDiskette(f);
   f.machine.faults.add(fault(FileOperation::kCommit, 71));
@@ -620,10 +774,11 @@ TEST(CreateIndex, DriveNotReadyWhileWritingTriesAgainWithEitherKey) {
       EXPECT_FALSE(f.machine.fileExists(kIndexOnHost));  // not left behind empty
     }
   };
-  f.machine.console.esc();
+  f.machine.console.esc().type("n").enter();
   IndexTable index;
   ASSERT_TRUE(f.run([&](Program& p) { EXPECT_EQ(createIndex(p, index), IndexOutcome::kDone); }));
   EXPECT_EQ(f.rowAt(f.wait(0), 25), "Disk drive not ready.");
+  EXPECT_EQ(f.rowAt(f.wait(1), 25), kGiveUpQuestion);
   EXPECT_EQ(f.machine.readFile(kIndexOnHost).size(), 112u * 64u);
   EXPECT_EQ(index.entryCount, 0);
 }
@@ -697,9 +852,10 @@ TEST(SaveIndexFaultLoop, EveryFailingCallEndsInTheTrapsOutcomeWithAWholeFile) {
             break;
           }
           // A prompt that Enter answers (at the open the index seems missing; a drive not
-          // ready anywhere) repeats the save: a single fault is then overcome, a lasting one
-          // outlasts the keys. Anything else is the fatal report.
-          const bool prompted = code == 71 || operation == FileOperation::kOpenRandom;
+          // ready anywhere; the write trap at the commit) repeats the save: a single fault is
+          // then overcome, a lasting one outlasts the keys. Anything else is the fatal report.
+          const bool prompted =
+              code == 71 || operation == FileOperation::kOpenRandom || operation == FileOperation::kCommit;
           if (!prompted) {
             EXPECT_FALSE(returned) << where;
             EXPECT_EQ(f.rowAt(f.wait(0), 20).substr(0, 58), kFatalLine) << where;
@@ -799,33 +955,65 @@ TEST(ReadSelectedEntry, TakesTheSelectedRecordOnlyFromTheStampedIndex) {
   }
 }
 
-TEST(IndexReads, MissingIndexIsAResultAndLeavesNoFile) {
-  DataFileFixture f(ProgramKind::kPriceUpdate);
-  useDataDiskette(f);
+// Runs every read of the other programs on the index in drive B and requires `expected` of
+// each (the write-back included) and an entry count of 0.
+void expectEveryReadGives(DataFileFixture& f, IndexReadResult expected, const std::string& where) {
   SelectedEntry entry;
+  entry.header.selectedEntry = 2;
   ListedSecurity symbol;
   std::vector<ListedSecurity> listed;
   IndexReadResult result = IndexReadResult::kOk;
+  ASSERT_TRUE(readSelectedEntry(f.files, kDataPath, kStamp, entry, result).ok()) << where;
+  EXPECT_EQ(result, expected) << where;
+  result = IndexReadResult::kOk;
+  ASSERT_TRUE(writeSelectedEntry(f.files, kDataPath, kStamp, entry, result).ok()) << where;
+  EXPECT_EQ(result, expected) << where;
+  result = IndexReadResult::kOk;
+  ASSERT_TRUE(readSelectedSymbol(f.files, kDataPath, kStamp, symbol, result).ok()) << where;
+  EXPECT_EQ(result, expected) << where;
+  result = IndexReadResult::kOk;
+  ASSERT_TRUE(listSecurities(f.files, kDataPath, HistoryKind::kDaily, listed, result).ok()) << where;
+  EXPECT_EQ(result, expected) << where;
+  EXPECT_TRUE(listed.empty()) << where;
   int count = 99;
-  ASSERT_TRUE(readSelectedEntry(f.files, kDataPath, kStamp, entry, result).ok());
-  EXPECT_EQ(result, IndexReadResult::kMissing);
-  result = IndexReadResult::kOk;
-  ASSERT_TRUE(writeSelectedEntry(f.files, kDataPath, kStamp, entry, result).ok());
-  EXPECT_EQ(result, IndexReadResult::kMissing);
-  result = IndexReadResult::kOk;
-  ASSERT_TRUE(readSelectedSymbol(f.files, kDataPath, kStamp, symbol, result).ok());
-  EXPECT_EQ(result, IndexReadResult::kMissing);
-  result = IndexReadResult::kOk;
-  ASSERT_TRUE(listSecurities(f.files, kDataPath, HistoryKind::kDaily, listed, result).ok());
-  EXPECT_EQ(result, IndexReadResult::kMissing);
-  ASSERT_TRUE(readEntryCount(f.files, kDataPath, count).ok());
-  EXPECT_EQ(count, 0);
+  ASSERT_TRUE(readEntryCount(f.files, kDataPath, count).ok()) << where;
+  EXPECT_EQ(count, 0) << where;
+}
+
+// The other programs never take a damaged index for a good one; the master menu counts none.
+TEST(IndexReads, DamagedIndexIsAResultAndCountsNoSecurities) {
+  IndexRecordBytes negative = tagged(111, 3, 1, 2, kStamp);
+  negative[8] = 0xfe;
+  negative[9] = 0xff;
+  const std::string files[] = {indexFile(negative, threeSecurities()),
+                               indexFile(tagged(111, 3, 1, 2, kStamp), threeSecurities()).substr(0, 3 * kIndexRecordLength)};
+  for (const std::string& file : files) {
+    DataFileFixture f(ProgramKind::kDataEntry);
+    useDataDiskette(f);
+    f.machine.writeFile(kIndexOnHost, file);
+    expectEveryReadGives(f, IndexReadResult::kDamaged, std::to_string(file.size()) + " bytes");
+    EXPECT_TRUE(sameFile(f.machine.readFile(kIndexOnHost), file));
+  }
+}
+
+TEST(IndexReads, MissingIndexIsAResultAndLeavesNoFile) {
+  DataFileFixture f(ProgramKind::kPriceUpdate);
+  useDataDiskette(f);
+  expectEveryReadGives(f, IndexReadResult::kMissing, "no file");
   EXPECT_FALSE(f.machine.fileExists(kIndexOnHost));
+  SelectedEntry entry;
+  std::vector<ListedSecurity> listed;
+  IndexReadResult result = IndexReadResult::kOk;
+  int count = 99;
   // The host's errors reach the caller as they are.
   f.machine.faults.add(fault(FileOperation::kOpenRandom, 71, 1, true));
   EXPECT_EQ(readEntryCount(f.files, kDataPath, count).code(), 71);
   EXPECT_EQ(readSelectedEntry(f.files, kDataPath, kStamp, entry, result).code(), 71);
   EXPECT_EQ(listSecurities(f.files, kDataPath, HistoryKind::kDaily, listed, result).code(), 71);
+  // A name that cannot be a file is no index.
+  f.machine.faults.clear();
+  f.machine.faults.add(fault(FileOperation::kOpenRandom, 53, 1, true));
+  expectEveryReadGives(f, IndexReadResult::kMissing, "name that cannot be a file");
 }
 
 TEST(WriteSelectedEntry, ReplacesOnlyTheFiveValuesOfTheSelectedRecord) {

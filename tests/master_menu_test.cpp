@@ -162,7 +162,7 @@ TEST_F(MasterMenu, HelpShowsTheFileThenRedrawsOrReportsItMissing) {
 }
 
 TEST_F(MasterMenu, SpecifyPathWithAnIndexRedrawsFromThePath) {
-  std::string index(64 * 2, '\0');
+  std::string index(64 * 4, '\0');  // the header and three entries
   index.replace(0, 4, "QKX2");
   index[8] = 3;  // three securities
   f.machine.makeFolder("STOCKS");

@@ -20,6 +20,25 @@ class SelectCorrect : public SelectTest {
   // Runs the keys and ends as a hang-up would, without leaving through E, G, X or Q: what is on
   // disk then was saved by the correction itself.
   void runWithoutLeaving() { run(); }
+
+  // A run of its own: the IBM security with a daily history of 100 slots, and the keys of a
+  // correction of its history size. Returns the history file's bytes.
+  static std::string startSizeCorrection(testing::ProgramFixture& g) {
+    g.machine.writeFile("QKSETUP2.CTL", testing::settingsBytes('A'));
+    g.machine.writeFile("INDEXFIL.QKX", testing::indexFileBytes({security("INTL BUS", "IBM", -100)}));
+    const std::string file =
+        testing::historyFileBytes(todayFrom(g.machine.clock.today()), HistoryKind::kDaily, 100);
+    g.machine.writeFile("DIBM.QKP", file);
+    g.machine.console.pressExtended(scan::kRight).pressExtended(scan::kRight).type("c");
+    return file;
+  }
+  // The history size of entry 1 in the index on disk.
+  static std::int16_t storedSize(testing::ProgramFixture& g) {
+    const std::string index = g.machine.readFile("INDEXFIL.QKX");
+    IndexRecordBytes bytes{};
+    std::copy_n(index.begin() + 64, 64, bytes.begin());
+    return decodeIndexRecord(bytes).historySize;
+  }
 };
 
 TEST_F(SelectCorrect, HistorySizeFrom100To150AndBackKeepsTheNewestSlots) {
@@ -72,18 +91,10 @@ TEST_F(SelectCorrect, SizeUnchangedEscOrZero) {
   const Case cases[] = {{{"100", "\r"}, -100}, {{"\x1b"}, -100}, {{"\r"}, -100}, {{"0", "\r"}, 0}};
   for (const Case& c : cases) {
     testing::ProgramFixture g(ProgramKind::kStockSelect);
-    g.machine.writeFile("QKSETUP2.CTL", testing::settingsBytes('A'));
-    g.machine.writeFile("INDEXFIL.QKX", testing::indexFileBytes({security("INTL BUS", "IBM", -100)}));
-    const std::string file =
-        testing::historyFileBytes(todayFrom(g.machine.clock.today()), HistoryKind::kDaily, 100);
-    g.machine.writeFile("DIBM.QKP", file);
-    g.machine.console.pressExtended(scan::kRight).pressExtended(scan::kRight).type("c");
+    const std::string file = startSizeCorrection(g);
     for (const std::string& k : c.keys) g.machine.console.type(k);
     g.runEntry(select::runStockSelect);
-    const std::string index = g.machine.readFile("INDEXFIL.QKX");
-    IndexRecordBytes bytes{};
-    std::copy_n(index.begin() + 64, 64, bytes.begin());
-    EXPECT_EQ(decodeIndexRecord(bytes).historySize, c.stored) << c.keys.front();
+    EXPECT_EQ(storedSize(g), c.stored) << c.keys.front();
     EXPECT_EQ(g.machine.readFile("DIBM.QKP"), file) << c.keys.front() << ": the file stays as it is";
   }
 }
@@ -98,25 +109,58 @@ TEST_F(SelectCorrect, MissingFileLeavesTheSizeAlone) {
   EXPECT_EQ(entryOnDisk(1).historySize, -100);
 }
 
-TEST_F(SelectCorrect, FullDiskWhileResizingKeepsTheOldFileAndSize) {
-  writeIndex({security("INTL BUS", "IBM", -100)});
-  writeHistory("DIBM.QKP", HistoryKind::kDaily, 100);
-  const std::string original = f.machine.readFile("DIBM.QKP");
-  f.machine.faults.add({FileOperation::kCommit, 61, 1, true, ".QKP"});
+// Rewriting the file in the new size on a full disk or a write-protected diskette: the code's
+// message and the prompt naming the data drive. Enter writes it; Esc and Yes give the
+// correction up with the old file and size, as a cancelled correction; Esc and No ask again.
+TEST_F(SelectCorrect, WriteErrorWhileResizingGetsTheWriteTrap) {
+  struct Case {
+    int code;
+    const char* message;
+    const char* keys;  // after the prompt
+    bool resized;
+  };
+  const Case cases[] = {
+      {61, "Data disk is full!", "\r", true},
+      {61, "Data disk is full!", "\x1by", false},
+      {70, "Disk write protected-don't use original!", "\x1bn\r", true},
+      {70, "Disk write protected-don't use original!", "\x1by", false},
+      {67, "Diskette directory is full!", "\x1by", false},
+  };
+  for (const Case& c : cases) {
+    testing::ProgramFixture g(ProgramKind::kStockSelect);
+    const std::string file = startSizeCorrection(g);
+    // Commit 1 is the settings record, 2 the stamp renewal of the index, 3 the history in its
+    // new size.
+    g.machine.faults.add({FileOperation::kCommit, c.code, 3, false, ".QKP"});
+    g.machine.console.type("150").enter().type(c.keys);
+    g.runEntry(select::runStockSelect);
+    const std::string where = std::to_string(c.code) + " " + c.keys;
+    const auto& waits = g.machine.console.waits();
+    std::size_t prompt = 0;
+    while (prompt < waits.size() && g.rowAt(waits[prompt], 25) != c.message) ++prompt;
+    ASSERT_LT(prompt, waits.size()) << where;
+    EXPECT_EQ(g.rowAt(waits[prompt], 23), "Insert the correct diskette in the system drive and close the door or latch.");
+    EXPECT_EQ(storedSize(g), c.resized ? -150 : -100) << where;
+    EXPECT_EQ(g.wait(-1).text(4, 40, 11), c.resized ? " 150 DAYS  " : " 100 DAYS  ") << where;
+    if (c.resized) {
+      EXPECT_EQ(testing::decodedHistory(g.machine.readFile("DIBM.QKP")).slots.size(), 150u) << where;
+    } else {
+      EXPECT_EQ(g.machine.readFile("DIBM.QKP"), file) << where;
+    }
+  }
+}
+
+// A symbol that no file can be named after (a "/" from a damaged index; the file layer answers
+// such a name with 53) names a missing price history, never the fatal report.
+TEST_F(SelectCorrect, SymbolThatCannotBeAFileNameIsAMissingHistory) {
+  writeIndex({security("DAMAGED", "A/B", -100)});
+  f.machine.faults.add({FileOperation::kOpenRandom, 53, 1, true, "/"});
   toColumn(2);
-  keys().type("c").type("150").enter().type("x").esc().type("q");
-  run();
-  const int full = firstWaitShowing(19, "In order to add more data to this file");
-  ASSERT_GE(full, 0);
-  const TextScreen& s = f.wait(full);
-  EXPECT_EQ(rowOf(s, 19), "In order to add more data to this file, it will be necessary to");
-  EXPECT_EQ(rowOf(s, 20), "delete another stock from this diskette, or to start a new one.");
-  EXPECT_EQ(rowOf(s, 21), "Press the Esc key to restore the menu.");
-  EXPECT_EQ(rowOf(s, 25), "Data disk is full!");
-  EXPECT_EQ(rowOf(f.wait(full + 1), 25), "Wrong key pressed, try again.");
+  keys().type("c").type("150").enter();
+  runWithoutLeaving();
+  EXPECT_EQ(row(25), "Price history missing from data disk.");
   EXPECT_EQ(last().text(4, 40, 11), " 100 DAYS  ");
   EXPECT_EQ(entryOnDisk(1).historySize, -100);
-  EXPECT_EQ(f.machine.readFile("DIBM.QKP"), original);
 }
 
 TEST_F(SelectCorrect, SecurityWithoutHistoryGetsOne) {

@@ -103,6 +103,25 @@ TEST_F(SelectWipe, SecondWipeCompletesTheFirstDeletion) {
   EXPECT_EQ(namesOnDisk(), (Names{"BETA", "GAMMA"}));
 }
 
+// The unsaved first deletion is saved before the second one; when that save meets a
+// write-protected diskette and the user gives it up, the second deletion is not made either and
+// the change waits for the next save.
+TEST_F(SelectWipe, GivingUpTheSaveBeforeADeletionCancelsTheDeletion) {
+  writeIndex({security("ALPHA", "A", 0), security("BETA", "B", 0), security("GAMMA", "C", 0)});
+  // Commit 1 writes the settings record, 2 the renewed header, 3 the save before the second
+  // deletion.
+  f.machine.faults.add({FileOperation::kCommit, 70, 3, false, "INDEXFIL"});
+  keys().type("w").type("y");
+  keys().type("w").type("y").esc().type("y");
+  keys().type("q");
+  run();
+  const int trap = firstWaitShowing(25, "Disk write protected-don't use original!");
+  ASSERT_GE(trap, 0);
+  EXPECT_EQ(rowOf(f.wait(trap + 1), 25), "Give up without saving (Y=Yes, N=No)?");
+  EXPECT_EQ(namesOnScreen(f.wait(-1)), (Names{"BETA", "GAMMA"}));
+  EXPECT_EQ(namesOnDisk(), (Names{"BETA", "GAMMA"}));
+}
+
 TEST_F(SelectWipe, WipeThenQuitRemovesTheHistoryForGood) {
   writeThree();
   keys().pressExtended(scan::kDown).type("w").type("y").type("q");

@@ -66,10 +66,11 @@ TEST(ReadSettings, CreateErrorsAtTheOpenEndWithoutAWord) {
   }
 }
 
-// Drive not ready at the open, the read or the write-back: the message, the row-24 prompt,
-// Enter tries again from the open; Esc returns to DOS.
+// Drive not ready at the open, the length, the read or the write-back: the message, the row-24
+// prompt, Enter tries again from the open; Esc returns to DOS.
 TEST(ReadSettings, DriveNotReadyPromptsThenRetriesOrReturnsToDos) {
-  for (const FileOperation operation : {FileOperation::kOpenRandom, FileOperation::kRead, FileOperation::kCommit}) {
+  for (const FileOperation operation : {FileOperation::kOpenRandom, FileOperation::kFileLength, FileOperation::kRead,
+                                        FileOperation::kCommit}) {
     ProgramFixture f;
     f.machine.writeFile("QKSETUP2.CTL", settingsBytes('A'));
     f.machine.faults.add({operation, 71});

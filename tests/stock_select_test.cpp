@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "select/list_view.h"
+#include "tests/data_file_fixture.h"
 #include "tests/select_test_fixture.h"
 
 namespace qk {
@@ -152,6 +153,103 @@ TEST_F(StockSelect, TooBigIndexAcceptsOnlyEscBackToTheMenu) {
   EXPECT_EQ(rowOf(f.wait(1), 25), "Wrong key pressed, try again.");
   EXPECT_EQ(f.machine.programs.started(), "QKMMENU2");
   EXPECT_EQ(settingsOnDisk(), settingsBytes('S'));
+}
+
+// A damaged index (a negative entry count, or fewer records than it counts) is refused as the
+// too big one is, with its own message, and left as it was: nothing is hidden or rewritten.
+TEST_F(StockSelect, DamagedIndexIsRefusedAndLeftAsItWas) {
+  std::string negative = indexFileBytes(testing::numberedSecurities(3));
+  negative[8] = '\xff';
+  negative[9] = '\xff';
+  const std::string shortened = indexFileBytes(testing::numberedSecurities(3)).substr(0, 3 * 64);
+  for (const std::string& index : {negative, shortened}) {
+    testing::ProgramFixture g(ProgramKind::kStockSelect);
+    g.machine.writeFile("QKSETUP2.CTL", settingsBytes('A'));
+    g.machine.writeFile("INDEXFIL.QKX", index);
+    g.machine.console.type("q").esc();
+    g.runEntry(select::runStockSelect);
+    EXPECT_EQ(g.rowAt(g.wait(0), 25), "Index file is damaged!") << index.size();
+    EXPECT_EQ(g.rowAt(g.wait(0), 24), "Press the Esc key to return to the Master Menu.");
+    EXPECT_EQ(g.rowAt(g.wait(1), 25), "Wrong key pressed, try again.");
+    EXPECT_EQ(g.machine.programs.started(), "QKMMENU2");
+    EXPECT_EQ(g.machine.readFile("QKSETUP2.CTL"), settingsBytes('S'));
+    EXPECT_EQ(g.machine.readFile("INDEXFIL.QKX"), index) << index.size();
+  }
+}
+
+// The data folder has gone (renamed, or never made): its message and the diskette prompt; Esc
+// goes back to the master menu as at a drive that is not ready, never the fatal report.
+TEST_F(StockSelect, DataFolderGoneAtTheStartPromptsThenBackToTheMenu) {
+  keys().esc();
+  run("\\GONE\\");
+  EXPECT_EQ(rowOf(f.wait(0), 25), "Invalid disk drive / can't find sub-dir.");
+  EXPECT_EQ(rowOf(f.wait(0), 23), "Insert the correct diskette in the system drive and close the door or latch.");
+  EXPECT_EQ(rowOf(f.wait(0), 24), "Press Enter to continue, or Esc to cancel.");
+  EXPECT_EQ(f.machine.programs.started(), "QKMMENU2");
+  EXPECT_EQ(settingsOnDisk(), settingsBytes('S', "\\GONE\\"));
+}
+
+// The index cannot be rewritten when the stamp is renewed at the start (a full disk, a full
+// directory, a write-protected diskette): the code's message and the prompt; Enter writes it,
+// Esc and Yes go back to the master menu with "S" and the old index.
+TEST_F(StockSelect, WriteErrorAtTheStampRenewalGetsTheWriteTrap) {
+  for (const auto& [code, message] : testing::kWriteErrors) {
+    for (const testing::TrapAnswer& answer : testing::kTrapAnswers) {
+      testing::ProgramFixture g(ProgramKind::kStockSelect);
+      g.machine.writeFile("QKSETUP2.CTL", settingsBytes('A'));
+      const std::string index = indexFileBytes(testing::numberedSecurities(2));
+      g.machine.writeFile("INDEXFIL.QKX", index);
+      // Commit 1 writes the settings record, commit 2 the renewed header.
+      g.machine.faults.add({FileOperation::kCommit, code, 2, false, "INDEXFIL"});
+      g.machine.console.type(answer.keys).type("q");
+      g.runEntry(select::runStockSelect);
+      const std::string where = std::to_string(code) + " " + answer.keys;
+      EXPECT_EQ(g.rowAt(g.wait(0), 25), message) << where;
+      EXPECT_EQ(g.rowAt(g.wait(0), 24), "Press Enter to continue, or Esc to cancel.") << where;
+      if (answer.written) {
+        EXPECT_NE(g.machine.readFile("INDEXFIL.QKX"), index) << where;
+        EXPECT_EQ(g.rowAt(g.wait(-1), 4).substr(0, 8), " STOCK 1") << where;
+        EXPECT_TRUE(g.machine.programs.attempts().empty()) << where;
+      } else {
+        EXPECT_EQ(g.rowAt(g.wait(1), 25), testing::kGiveUpQuestion) << where;
+        EXPECT_EQ(g.machine.readFile("INDEXFIL.QKX"), index) << where;
+        EXPECT_EQ(g.machine.programs.started(), "QKMMENU2") << where;
+        EXPECT_EQ(g.machine.readFile("QKSETUP2.CTL"), settingsBytes('S')) << where;
+      }
+    }
+  }
+}
+
+// Leaving with X while the index cannot be rewritten: the code's message and the prompt, never
+// the fatal report. Enter saves the deletion made before and leaves; Esc and Yes leave without
+// it, the index on disk as it was; Esc and No ask again.
+TEST_F(StockSelect, WriteErrorAtExitGetsTheWriteTrap) {
+  for (const auto& [code, message] : testing::kWriteErrors) {
+    for (const testing::TrapAnswer& answer : testing::kTrapAnswers) {
+      testing::ProgramFixture g(ProgramKind::kStockSelect);
+      g.machine.writeFile("QKSETUP2.CTL", settingsBytes('A'));
+      g.machine.writeFile("INDEXFIL.QKX", indexFileBytes(testing::numberedSecurities(2)));
+      // Commit 1 writes the settings record, 2 the renewed header, 3 the index at X.
+      g.machine.faults.add({FileOperation::kCommit, code, 3, false, "INDEXFIL"});
+      g.machine.console.type("w").type("y").type("x").type(answer.keys);
+      g.runEntry(select::runStockSelect);
+      const std::string where = std::to_string(code) + " " + answer.keys;
+      const auto& waits = g.machine.console.waits();
+      std::size_t prompt = 0;
+      while (prompt < waits.size() && g.rowAt(waits[prompt], 25) != message) ++prompt;
+      ASSERT_LT(prompt, waits.size()) << where;
+      EXPECT_EQ(g.rowAt(waits[prompt], 23),
+                "Insert the correct diskette in the system drive and close the door or latch.") << where;
+      EXPECT_EQ(g.machine.programs.started(), "QKMMENU2") << where;
+      const std::string index = g.machine.readFile("INDEXFIL.QKX");
+      IndexRecordBytes header{};
+      std::copy_n(index.begin(), 64, header.begin());
+      EXPECT_EQ(readIndexHeader(header).entryCount, answer.written ? 1 : 2) << where;
+      if (!answer.written) {
+        EXPECT_EQ(g.rowAt(waits[prompt + 1], 25), testing::kGiveUpQuestion) << where;
+      }
+    }
+  }
 }
 
 TEST_F(StockSelect, BareDriveDataPathWarnsWithoutBeep) {
