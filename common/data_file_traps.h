@@ -67,7 +67,7 @@ bool isWriteError(const Status& status);
 // How the open of a file that must already exist ended.
 enum class OpenEnd {
   kOpen,      // the file exists and is open in the RandomFile
-  kMissing,   // no such file (the empty file the open created is removed again), or a name that
+  kMissing,   // no such file (a file found empty is removed), or a name that
               // cannot be a file (53), or one that could not be created (61, 67, 70)
   kTryAgain,  // the user asked at the prompt for the whole operation again
   kGivenUp,   // the user gave up at the prompt

@@ -140,7 +140,7 @@ Attempt writeOnce(Program& p, const std::string& name, int& slots, const std::ve
   if (status.ok()) status = file.close();
   if (!status.ok()) {
     file.discard();
-    // The old file, if any, is as it was; a file that the open created is not left behind.
+    // The old file, if any, is as it was; a new one that failed is not left behind.
     if (!existedBefore) (void)p.platform.files.remove(name);
     // Writing the records: a drive that is not ready is tried again with Enter, and Esc gives
     // the write up only once the user confirmed it.
@@ -191,7 +191,7 @@ Status writeHistoryRing(FileSystem& files, const std::string& name, const PriceH
   Status status = file.truncate(0);
   if (status.ok()) status = file.write(0, bytes);
   if (status.ok()) status = file.close();
-  // A file that the open created is not left behind empty.
+  // A new file that failed is not left behind.
   if (!status.ok() && length == 0) {
     file.discard();
     (void)files.remove(name);

@@ -42,7 +42,7 @@ HistoryOutcome writeWindow(Program& p, const std::string& name, int& slots,
 // decide the messages and prompts.
 enum class RingReadResult {
   kOk,
-  kMissing,       // no file (the empty file the open created has been removed), or damaged
+  kMissing,       // no file (a file found empty has been removed), or damaged
   kTooManySlots,  // a valid header but more than 319 slots
 };
 Status readHistoryRing(FileSystem& files, const std::string& name, PriceHistory& history,
@@ -54,7 +54,7 @@ Status writeHistoryRing(FileSystem& files, const std::string& name, const PriceH
 HistoryOutcome saveHistoryRing(Program& p, const std::string& name, const PriceHistory& history);
 
 // The header of an existing file, for the question whether to keep it. `exists` is false when
-// the file is missing (the empty file just created is removed again). The header is returned as
+// the file is missing (a file found empty is removed). The header is returned as
 // it stands: check it with checkHistoryHeader before taking anything from it.
 Status readHistoryHeader(FileSystem& files, const std::string& name, bool& exists,
                          HistoryHeader& header);

@@ -266,7 +266,7 @@ Attempt saveOnce(Program& p, IndexTable& index, bool creating) {
   status = writeIndex(file, index, creating);
   if (!status.ok()) {
     file.discard();
-    // The old index, if any, is as it was; a file that the open created is not left behind.
+    // The old index, if any, is as it was; a new one that failed is not left behind.
     if (!existedBefore) (void)p.platform.files.remove(name);
     if (status.is(error::kDiskNotReady)) return askBeforeGivingUp(p, file, diskErrorText(status.code()));
     if (creating && isNoRoom(status)) return reportNoRoom(p, status);
@@ -315,8 +315,8 @@ IndexOutcome createIndex(Program& p, IndexTable& index) {
 namespace {
 
 // Opens the index and reads its header. `result` is kOk with `header` filled when the file
-// exists and is not damaged, kDamaged when it is, kMissing when there is none (the empty file
-// the open created is removed again).
+// exists and is not damaged, kDamaged when it is, kMissing when there is none (a file found
+// empty is removed).
 Status readHeader(RandomFile& file, const std::string& name, IndexHeader& header,
                   IndexRecordBytes& record, IndexReadResult& result) {
   result = IndexReadResult::kMissing;

@@ -69,7 +69,7 @@ IndexOutcome createIndex(Program& p, IndexTable& index);
 // the host status; the callers' own traps decide the messages and prompts.
 enum class IndexReadResult {
   kOk,
-  kMissing,    // no index file (the empty file the open created has been removed)
+  kMissing,    // no index file (a file found empty has been removed)
   kWrongDisk,  // no tag, or (where a stamp is compared) another stamp
   kNoEntry,    // the selected entry is not 1..N
   kDamaged,    // a negative entry count, or a file shorter than its entries: never used

@@ -21,7 +21,7 @@ void startProgram(Program& p, std::string_view name) {
     if (status.is(error::kFileNotFound)) {
       showError(p, "File " + std::string(name) + ".EXE missing from prog.disk");
     } else if (status.is(error::kDiskNotReady)) {
-      showError(p, "Disk drive not ready.");
+      showDiskError(p, status);
     } else {
       reportFatalError(p, status);
     }

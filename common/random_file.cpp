@@ -63,8 +63,7 @@ Status RandomFile::openExisting(std::string_view name, bool& exists) {
     return Status::success();
   }
   discard();
-  // The empty file is only what the open just created; should it stay, every reader still
-  // takes it for a missing file.
+  // A file found empty counts as missing and is removed, so that no reader meets it again.
   (void)files_.remove(name_);
   return Status::success();
 }

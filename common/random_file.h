@@ -30,8 +30,8 @@ class RandomFile {
   // Closes without writing anything. Does nothing when no file is open.
   void discard();
 
-  // Opens `name` and learns whether it existed: a length of 0 means it was missing, and the
-  // empty file the open created is closed and removed again (`exists` false, file closed). A
+  // Opens `name` and learns whether it existed: a length of 0 means it was missing, and a file
+  // found empty on disk is closed and removed (`exists` false, file closed). A
   // name that cannot be a file (53 at the open) is a missing file too. Other errors are
   // returned, the file then possibly still open.
   Status openExisting(std::string_view name, bool& exists);
