@@ -9,18 +9,8 @@ namespace qk::update {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::size_t digitsEnd(std::string_view record, std::size_t position) {
-  while (position < record.size() && isDigit(record[position])) ++position;
-  return position;
-}
-
-int valueOf(std::string_view digits) {
-  int value = 0;
-  for (char c : digits) value = value * 10 + (c - '0');
-  return value;
-}
+// A run of at most 8 digits as a whole number.
+int valueOf(std::string_view digits) { return static_cast<int>(digitRunValue(digits)); }
 
 // A year as written: four digits as they stand, two digits in the window 1960-2059.
 int calendarYear(std::string_view digits) {
@@ -80,9 +70,9 @@ bool contains(std::string_view text, char letter) { return text.find(letter) != 
 
 ReadDate readImportDate(std::string_view record, std::size_t position, DateOrder order, int currentYear) {
   std::size_t p = position;
-  while (p < record.size() && !isDigit(record[p])) ++p;
+  while (p < record.size() && !isImportDigit(record[p])) ++p;
   const std::size_t first = p;
-  const std::size_t firstEnd = digitsEnd(record, first);
+  const std::size_t firstEnd = digitRunEnd(record, first);
   if (first >= record.size() || firstEnd >= record.size()) return {0, firstEnd};
   const std::size_t length = firstEnd - first;
 
@@ -94,13 +84,13 @@ ReadDate readImportDate(std::string_view record, std::size_t position, DateOrder
     const char separator = record[firstEnd];
     if (separator != '/' && separator != '-') return {0, firstEnd};
     const std::size_t second = firstEnd + 1;
-    const std::size_t secondEnd = digitsEnd(record, second);
+    const std::size_t secondEnd = digitRunEnd(record, second);
     const std::size_t secondLength = secondEnd - second;
     if (secondLength < 1 || secondLength > 2 || secondEnd >= record.size() || record[secondEnd] != separator) {
       return {0, secondEnd};
     }
     const std::size_t third = secondEnd + 1;
-    end = digitsEnd(record, third);
+    end = digitRunEnd(record, third);
     const std::size_t thirdLength = end - third;
     const bool thirdFits = order == DateOrder::kYearFirst ? thirdLength == 1 || thirdLength == 2
                                                           : thirdLength == 2 || thirdLength == 4;

@@ -4,22 +4,20 @@
 
 namespace qk::update {
 
-namespace {
+bool isImportDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The end of the run of digits from `position`.
-std::size_t digitsEnd(std::string_view record, std::size_t position) {
-  while (position < record.size() && isDigit(record[position])) ++position;
+std::size_t digitRunEnd(std::string_view record, std::size_t position) {
+  while (position < record.size() && isImportDigit(record[position])) ++position;
   return position;
 }
 
-// The value of a run of digits, in double precision until it is stored.
-double valueOf(std::string_view digits) {
+double digitRunValue(std::string_view digits) {
   double value = 0;
   for (char c : digits) value = value * 10 + (c - '0');
   return value;
 }
+
+namespace {
 
 ReadNumber failed(std::size_t next) { return ReadNumber{-1, next}; }
 
@@ -28,22 +26,22 @@ ReadNumber result(double value, std::size_t next) { return ReadNumber{static_cas
 // A decimal part from the point at `point`: at least one digit must follow it.
 ReadNumber decimals(std::string_view record, double whole, std::size_t point) {
   const std::size_t first = point + 1;
-  const std::size_t end = digitsEnd(record, first);
+  const std::size_t end = digitRunEnd(record, first);
   if (end == first) return failed(end);
   double scale = 1;
   for (std::size_t i = first; i < end; ++i) scale *= 10;
-  return result(whole + valueOf(record.substr(first, end - first)) / scale, end);
+  return result(whole + digitRunValue(record.substr(first, end - first)) / scale, end);
 }
 
 // A fraction whose numerator runs from `numerator` to the "/" at `slash`.
 ReadNumber fraction(std::string_view record, double whole, std::size_t numerator, std::size_t slash) {
   if (slash - numerator > 2 || slash + 1 >= record.size()) return failed(slash);
   const std::size_t denominator = slash + 1;
-  const std::size_t end = digitsEnd(record, denominator);
+  const std::size_t end = digitRunEnd(record, denominator);
   const std::size_t length = end - denominator;
   if (length < 1 || length > 2) return failed(end);
-  const double top = valueOf(record.substr(numerator, slash - numerator));
-  const double bottom = valueOf(record.substr(denominator, length));
+  const double top = digitRunValue(record.substr(numerator, slash - numerator));
+  const double bottom = digitRunValue(record.substr(denominator, length));
   if (top <= 0 || bottom <= 0 || top >= bottom) return failed(end);
   return result(whole + top / bottom, end);
 }
@@ -52,20 +50,20 @@ ReadNumber fraction(std::string_view record, double whole, std::size_t numerator
 
 ReadNumber readImportNumber(std::string_view record, std::size_t position) {
   std::size_t p = position;
-  while (p < record.size() && !isDigit(record[p]) && record[p] != '.') ++p;
+  while (p < record.size() && !isImportDigit(record[p]) && record[p] != '.') ++p;
   if (p >= record.size()) return failed(p);
   if (record[p] == '.') return decimals(record, 0, p);
 
   const std::size_t first = p;
-  const std::size_t end = digitsEnd(record, first);
-  const double whole = valueOf(record.substr(first, end - first));
+  const std::size_t end = digitRunEnd(record, first);
+  const double whole = digitRunValue(record.substr(first, end - first));
   if (end >= record.size()) return result(whole, end);
   switch (record[end]) {
     case '.': return decimals(record, whole, end);
     case '/': return fraction(record, 0, first, end);
     case ' ': {
       const std::size_t second = end + 1;
-      const std::size_t secondEnd = digitsEnd(record, second);
+      const std::size_t secondEnd = digitRunEnd(record, second);
       if (secondEnd > second && secondEnd < record.size() && record[secondEnd] == '/') {
         return fraction(record, whole, second, secondEnd);
       }

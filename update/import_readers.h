@@ -11,6 +11,12 @@ namespace qk::update {
 
 inline constexpr std::size_t kExaminedRecordLength = 80;
 
+bool isImportDigit(char c);
+// The end of the run of digits from `position`.
+std::size_t digitRunEnd(std::string_view record, std::size_t position);
+// The value of a run of digits, in double precision until it is stored.
+double digitRunValue(std::string_view digits);
+
 struct ReadNumber {
   float value = -1;       // 0 or above, or -1 when no number can be read
   std::size_t next = 0;   // the position after the item
