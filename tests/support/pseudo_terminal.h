@@ -52,6 +52,10 @@ class PseudoTerminal {
   // Waits until the program has read everything typed; false when `timeoutMs` passed first.
   bool waitUntilInputRead(int timeoutMs) const;
 
+  // Takes the typed bytes no program has read: what the shell would get next, as it reads
+  // them once the program has ended (whatever mode the program left the terminal in).
+  std::string takeUnreadInput();
+
   // The terminal's input modes as the program set them.
   struct Modes {
     bool echo = false;         // typed characters are echoed

@@ -1,4 +1,4 @@
-#include "platform/pseudo_terminal.h"
+#include "tests/support/pseudo_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -146,6 +146,27 @@ bool PseudoTerminal::waitUntilInputRead(int timeoutMs) const {
     if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+std::string PseudoTerminal::takeUnreadInput() {
+  termios modes{};
+  if (tcgetattr(programFd_, &modes) != 0) return {};
+  // A terminal in line mode holds back a line without its end; byte mode hands out all.
+  termios bytewise = modes;
+  bytewise.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  bytewise.c_cc[VMIN] = 0;
+  bytewise.c_cc[VTIME] = 0;
+  tcsetattr(programFd_, TCSANOW, &bytewise);
+  std::string unread;
+  std::array<char, 256> buffer{};
+  for (;;) {
+    const ssize_t count = read(programFd_, buffer.data(), buffer.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    unread.append(buffer.data(), static_cast<std::size_t>(count));
+  }
+  tcsetattr(programFd_, TCSANOW, &modes);
+  return unread;
 }
 
 PseudoTerminal::Modes PseudoTerminal::programModes() const {
