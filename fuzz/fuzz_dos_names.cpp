@@ -2,9 +2,10 @@
 // folders: C: the program directory, D: a data folder beside it, E: a folder of C: mapped by
 // a relative line, F: a folder that is missing, and a sibling folder no drive maps. A name
 // never resolves outside the folder of its drive: the host path is that folder followed by
-// one plain entry (no ".", no "..", no empty one) for each component of the name. Failures
-// carry the codes of a missing path (76) or a drive that is not ready (71).
-#include <algorithm>
+// one plain entry (no ".", no "..", no empty one) for each component of the name, and each
+// entry is the one the case rule picks from its folder's listing (the exact upper-case name,
+// else the first match in byte order; a last component that matches nothing in upper case).
+// Failures carry the codes of a missing path (76) or a drive that is not ready (71).
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -73,10 +74,24 @@ std::vector<std::string_view> dosComponents(std::string_view name) {
   return components;
 }
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return upper(x) == upper(y); });
+std::string upperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+// The entry of `folder` that the case rule picks for `component`; empty when none matches.
+std::string pickedEntry(const std::string& folder, std::string_view component) {
+  const std::string exact = upperCase(component);
+  std::string picked;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (upperCase(name) != exact) continue;
+    if (name == exact) return name;
+    if (picked.empty() || name < picked) picked = name;
+  }
+  return picked;
 }
 
 }  // namespace
@@ -104,10 +119,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string_view> components = dosComponents(name);
   if (!components.empty() && components.back().empty()) components.pop_back();  // "X\"
   require(entries.size() == components.size());
+  std::string folder = base;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     require(!entries[i].empty() && entries[i] != "." && entries[i] != "..");
     require(entries[i].find('\0') == std::string_view::npos);
-    require(sameIgnoringCase(entries[i], components[i]));
+    const std::string picked = pickedEntry(folder, components[i]);
+    const bool last = i + 1 == entries.size();
+    require(entries[i] == (picked.empty() && last ? upperCase(components[i]) : picked));
+    folder += "/" + std::string(entries[i]);
   }
   return 0;
 }
