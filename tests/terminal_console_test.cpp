@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <ostream>
 #include <sstream>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/fake/scratch_folder.h"
 #include "tests/support/emulated_terminal.h"
 #include "tests/support/pseudo_terminal.h"
 
@@ -383,37 +386,50 @@ TEST(TerminalConsole, DeviceAttributesAnswerIsTakenOutOfTheKeys) {
   }
 }
 
-// Whatever the terminal answers must be read before the shell (or the next program) gets the
-// terminal, or it turns up there as typed text.
-TEST(TerminalConsole, NoAnswerIsLeftForTheShell) {
+// An answer still on its way when the terminal is handed back is read first, or the shell
+// (or the next program) would find it as typed text.
+TEST(TerminalConsole, LateAnswerIsReadBeforeTheTerminalIsHandedBack) {
   const struct {
     const char* what;
-    bool asked;
     void (*handBack)(TerminalConsole&);
   } ways[] = {
-      {"a program that ends at once", false, [](TerminalConsole& c) { c.restore(); }},
-      {"the answer is late at the end", true, [](TerminalConsole& c) { c.restore(); }},
-      {"the answer is late at a hand-over", true, [](TerminalConsole& c) { c.suspend(); }},
+      {"at the end", [](TerminalConsole& c) { c.restore(); }},
+      {"at a hand-over", [](TerminalConsole& c) { c.suspend(); }},
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.what);
-    Rig rig;  // the emulator has answered what the start sent
+    Rig rig;
     ASSERT_TRUE(rig.console);
-    std::future<void> lateAnswer;
-    if (way.asked) {
-      EXPECT_FALSE(rig.console->awaitDeviceAttributes(0));
-      lateAnswer = std::async(std::launch::async, [&rig] {
-        rig.terminal.feed(rig.pty.readUntil("\x1b[c", 2000));
-        std::this_thread::sleep_for(30ms);
-        rig.pty.type(rig.terminal.takeAnswers());
-      });
-    }
+    EXPECT_FALSE(rig.console->awaitDeviceAttributes(0));
+    std::future<void> lateAnswer = std::async(std::launch::async, [&rig] {
+      rig.terminal.feed(rig.pty.readUntil("\x1b[c", 2000));
+      std::this_thread::sleep_for(30ms);
+      rig.pty.type(rig.terminal.takeAnswers());
+    });
     way.handBack(*rig.console);
-    if (lateAnswer.valid()) lateAnswer.get();
-    rig.take();
+    lateAnswer.get();
     EXPECT_EQ(rig.pty.takeUnreadInput(), "");
-    EXPECT_EQ(rig.console->awaitDeviceAttributes(0), way.asked);  // consumed, not lost
+    EXPECT_TRUE(rig.console->awaitDeviceAttributes(0));  // taken by the console, not lost
   }
+}
+
+// The real program, with a settings file it refuses: it ends at once, and the shell finds
+// nothing typed by the terminal.
+TEST(TerminalConsole, ProgramThatEndsAtOnceLeavesNoAnswerForTheShell) {
+  ScratchFolder folder;
+  const std::string program = folder.file("QKMMENU2");
+  std::filesystem::copy_file(QK_MASTER_MENU_PROGRAM, program);
+  std::ofstream(folder.file("QKSETUP2.CTL"), std::ios::binary) << "not a settings record";
+  PseudoTerminal pty(25, 80);
+  EmulatedTerminal terminal(25, 80);
+  const auto answerTheProgram = [&] {
+    terminal.feed(pty.readOutput(1));
+    pty.type(terminal.takeAnswers());
+  };
+  EXPECT_EQ(pty.runProgram(program, folder.path(), 10000, answerTheProgram), 1);
+  answerTheProgram();
+  EXPECT_EQ(pty.takeUnreadInput(), "");
+  EXPECT_FALSE(terminal.alternateScreen());
 }
 
 TEST(TerminalConsole, EndsOnSignalsAndWhenTheTerminalGoes) {

@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -146,6 +147,33 @@ bool PseudoTerminal::waitUntilInputRead(int timeoutMs) const {
     if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+int PseudoTerminal::runProgram(const std::string& path, const std::string& folder,
+                               int timeoutMs, const std::function<void()>& whileRunning) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    // A session of its own, with this terminal as its controlling terminal.
+    if (setsid() < 0 || ioctl(programFd_, TIOCSCTTY, 0) != 0 || chdir(folder.c_str()) != 0)
+      _exit(127);
+    for (int fd = 0; fd <= 2; ++fd) dup2(programFd_, fd);
+    char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    execv(path.c_str(), argv);
+    _exit(127);
+  }
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (Clock::now() >= deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    }
+    whileRunning();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::string PseudoTerminal::takeUnreadInput() {
