@@ -17,7 +17,7 @@
 // (`awaitDeviceAttributes`), and the answer is consumed wherever it arrives in the input. An
 // answer still on its way when the terminal is handed back (`suspend`, `restore`) is waited
 // for, at most `kAnswerWaitMs`, so that it never reaches the shell or the next program as
-// typed text; keys typed in that time are dropped with it.
+// typed text; keys typed in that time are read with it and kept by this console only.
 //
 // What host code then calls:
 // - pass it as `Platform::console`; programs call show/readKey/pollKey/beep through Console;
@@ -96,7 +96,8 @@ class TerminalConsole final : public Console {
   bool sixelSupported() const { return decoder_.sixelListed(); }
   // Asks the terminal for its device attributes (the first time only) and reads input until
   // the answer has arrived or `timeoutMs` passed (keys read meanwhile are kept); true when it
-  // has arrived. False at once while suspended or restored.
+  // has arrived. While suspended or restored it asks nothing and only says whether the answer
+  // had arrived.
   bool awaitDeviceAttributes(int timeoutMs);
 
   // The terminal's current size in rows and columns.
