@@ -52,13 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(!folder.empty() && folder.front() == '/');
     require(folder.size() == 1 || folder.back() != '/');
   }
-  // A NUL or a line end inside a folder cannot be written back as one line.
-  if (text.find('\0') != std::string_view::npos) return 0;
   require(loadFrom(crLfEnds(text)).drives == map.drives);
   require(loadFrom("# drives of the suite\n\n  \n" + std::string(text)).drives == map.drives);
-  bool oneLineEach = true;
-  for (const auto& entry : map.drives)
-    oneLineEach = oneLineEach && entry.second.find_first_of("\r\n") == std::string::npos;
-  if (oneLineEach) require(loadFrom(writtenBack(map)).drives == map.drives);
+  // A folder with a line end in it, or ending in a blank ("X=/data /" maps "/data "), has no
+  // line of its own that reads back as it.
+  bool writable = true;
+  for (const auto& entry : map.drives) {
+    const std::string& folder = entry.second;
+    writable = writable && folder.find_first_of("\r\n") == std::string::npos &&
+               folder.back() != ' ' && folder.back() != '\t';
+  }
+  if (writable) require(loadFrom(writtenBack(map)).drives == map.drives);
   return 0;
 }
