@@ -2,7 +2,7 @@
 # Makes sure the Debian packages the build needs are there. As root it installs what is
 # missing; otherwise it prints the exact line to run.
 set -euo pipefail
-packages=(cmake g++ make pkg-config libncurses-dev libpng-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev tmux libvterm-dev)
+packages=(cmake g++ make pkg-config libncurses-dev libpng-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev tmux)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
