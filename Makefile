@@ -8,16 +8,13 @@ MAKEFLAGS  += --no-print-directory
 
 .PHONY: all deps build run install test test-unit test-asan test-fuzz bench clean
 
-# The test targets build with warnings as errors; `make run` keeps whatever was configured.
-test test-unit test-asan test-fuzz: CMAKE_FLAGS = -DQK_WERROR=ON
-
 all: build
 
 deps:
 	@bash scripts/ensure-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
 install: build
@@ -28,19 +25,21 @@ run: build
 	@cd suite && ./QKMMENU2
 
 test: test-unit test-asan test-fuzz
+# The test builds treat warnings as errors (CMake's QK_WERROR, which then stays on).
+test test-unit test-asan test-fuzz: export QK_WERROR = ON
 
 test-unit: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 test-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQK_SANITIZE=ON -DQK_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQK_SANITIZE=ON -DQK_BENCH=OFF >/dev/null
 	@cmake --build $(ASAN_BUILD) -j$(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) -E Exhaustive
 
 test-fuzz: deps
-	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQK_FUZZ=ON -DQK_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	@CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQK_FUZZ=ON -DQK_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target qk_fuzzers
 	@bash scripts/run-fuzzers.sh $(FUZZ_BUILD)
 
