@@ -573,6 +573,7 @@ TEST(TerminalConsole, HandOverKeepsTheAlternateScreen) {
   EXPECT_FALSE(rig.terminal.cursorVisible());
   EXPECT_FALSE(rig.pty.programModes().lineEditing);
   EXPECT_FALSE(rig.pty.programModes().echo);
+  EXPECT_EQ(unrecognisedOnScreen(rig.terminal), std::vector<std::string>{});
 }
 
 TEST(TerminalConsole, RestoreGivesTheTerminalBackToTheShell) {
@@ -592,6 +593,7 @@ TEST(TerminalConsole, RestoreGivesTheTerminalBackToTheShell) {
   EXPECT_TRUE(after.echo);
   EXPECT_TRUE(after.lineEditing);
   EXPECT_TRUE(after.signalKeys);
+  EXPECT_EQ(unrecognisedOnScreen(rig.terminal), std::vector<std::string>{});
 
   // Nothing more reaches the terminal, and a second restore sends nothing.
   rig.console->show(screen);
