@@ -40,6 +40,8 @@ run: programs
 	@cd suite && ./QKMMENU2
 
 test: test-unit test-asan test-fuzz
+# The test builds treat warnings as errors (CMake's QK_WERROR, which then stays on).
+test test-unit test-asan test-fuzz: export QK_WERROR = ON
 
 test-unit: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)

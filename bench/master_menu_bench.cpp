@@ -9,7 +9,7 @@
 #include "common/start_up.h"
 #include "menu/master_menu.h"
 #include "platform/fake/fake_platform.h"
-#include "platform/pseudo_terminal.h"
+#include "tests/support/pseudo_terminal.h"
 #include "platform/terminal_console.h"
 
 namespace qk {

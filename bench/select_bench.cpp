@@ -10,7 +10,7 @@
 #include "common/index_format.h"
 #include "common/settings_record.h"
 #include "platform/fake/fake_platform.h"
-#include "platform/pseudo_terminal.h"
+#include "tests/support/pseudo_terminal.h"
 #include "platform/terminal_console.h"
 #include "select/stock_select.h"
 

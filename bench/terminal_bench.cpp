@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/pseudo_terminal.h"
+#include "tests/support/pseudo_terminal.h"
 #include "platform/terminal_console.h"
 
 namespace qk {

@@ -287,9 +287,15 @@ void KeyDecoder::decodePending() {
       }
       break;
     }
+    used += step.length;
+    // A sequence longer than the bound is one unknown key however it arrived: in pieces it
+    // is given up at the bound, so whole it must not decode either.
+    if (step.length > kMaxSequenceBytes) {
+      keys_.push_back(kUnknownKey);
+      continue;
+    }
     if (step.kind == Step::Kind::kKey) keys_.push_back(step.key);
     if (step.kind == Step::Kind::kDeviceAttributes) recordDeviceAttributes(step.parameters);
-    used += step.length;
   }
   pending_.erase(0, used);
 }

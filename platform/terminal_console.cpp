@@ -179,10 +179,6 @@ bool TerminalConsole::start(std::string& error) {
 
   armCrashRestore();
   readSize();
-
-  // Ask for the device attributes; the answer is taken out of the input wherever it comes.
-  std::fflush(setup_.output);
-  [[maybe_unused]] const ssize_t written = write(fileno(setup_.output), "\033[c", 3);
   registerLiveConsole(this);
   return true;
 }
@@ -380,14 +376,29 @@ std::optional<Key> TerminalConsole::pollKey() {
 }
 
 bool TerminalConsole::awaitDeviceAttributes(int timeoutMs) {
+  if (mode_ != Mode::kProgram) return decoder_.deviceAttributesSeen();
+  if (!attributesAsked_) {
+    // The answer is taken out of the input wherever it comes.
+    std::fflush(setup_.output);
+    [[maybe_unused]] const ssize_t written = write(fileno(setup_.output), "\033[c", 3);
+    attributesAsked_ = true;
+  }
+  readUntilAnswered(timeoutMs, true);
+  return decoder_.deviceAttributesSeen();
+}
+
+void TerminalConsole::readUntilAnswered(int timeoutMs, bool stopAtEnd) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (!decoder_.deviceAttributesSeen() && mode_ == Mode::kProgram && !ending()) {
+  while (!decoder_.deviceAttributesSeen() && !gone_ && !(stopAtEnd && ending())) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) break;
     waitForInput(static_cast<int>(left));
   }
-  return decoder_.deviceAttributesSeen();
+}
+
+void TerminalConsole::collectOutstandingAnswer() {
+  if (attributesAsked_ && mode_ == Mode::kProgram) readUntilAnswered(kAnswerWaitMs, false);
 }
 
 void TerminalConsole::beep() {
@@ -402,6 +413,7 @@ bool TerminalConsole::colourGraphicsPresent() {
 
 void TerminalConsole::suspend() {
   if (mode_ != Mode::kProgram) return;
+  collectOutstandingAnswer();
   curs_set(1);
   reset_shell_mode();
   Native& native = *native_;
@@ -426,6 +438,7 @@ void TerminalConsole::resume(const TextScreen& screen) {
 void TerminalConsole::restore() {
   Native& native = *native_;
   if (mode_ == Mode::kRestored || native.screen == nullptr) return;
+  collectOutstandingAnswer();
   endwin();
   if (native.inputIsTerminal) tcsetattr(setup_.inputFd, TCSANOW, &native.shellInput);
   native.signals.disarmCrashRestore();

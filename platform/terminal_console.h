@@ -10,9 +10,14 @@
 // which opens /dev/tty (close-on-exec), or uses standard input and output when there is no
 // /dev/tty but both are terminals. `create` takes any input descriptor and output stream
 // instead (a pseudo-terminal in tests and benchmarks). Creating the console puts the terminal
-// in program mode at once: the alternate screen, raw input (Ctrl+C is the key 3, no echo), the
-// signal handlers (below), and a device-attributes query whose answer is consumed wherever it
-// arrives in the input. One console at a time per process.
+// in program mode at once: the alternate screen, raw input (Ctrl+C is the key 3, no echo) and
+// the signal handlers (below). One console at a time per process.
+//
+// The terminal's device attributes are asked only when a caller needs them
+// (`awaitDeviceAttributes`), and the answer is consumed wherever it arrives in the input. An
+// answer still on its way when the terminal is handed back (`suspend`, `restore`) is waited
+// for, at most `kAnswerWaitMs`, so that it never reaches the shell or the next program as
+// typed text; keys typed in that time are read with it and kept by this console only.
 //
 // What host code then calls:
 // - pass it as `Platform::console`; programs call show/readKey/pollKey/beep through Console;
@@ -58,6 +63,8 @@ class TerminalConsole final : public Console {
  public:
   // How long the rest of an escape sequence may take to arrive after its ESC.
   static constexpr int kEscapeTimeoutMs = 50;
+  // How long handing the terminal back waits for a device-attributes answer not yet arrived.
+  static constexpr int kAnswerWaitMs = 100;
 
   // Sets up the terminal of `setup`; nullptr with `error` set when that fails (unknown
   // terminal type, another console alive).
@@ -85,10 +92,12 @@ class TerminalConsole final : public Console {
   void restore() override;
 
   // Whether the terminal's device-attributes answer, as far as it has arrived, lists sixel
-  // graphics.
+  // graphics. False before `awaitDeviceAttributes` asked for it.
   bool sixelSupported() const { return decoder_.sixelListed(); }
-  // Reads input until the device-attributes answer has arrived or `timeoutMs` passed (keys
-  // read meanwhile are kept); true when it has arrived.
+  // Asks the terminal for its device attributes (the first time only) and reads input until
+  // the answer has arrived or `timeoutMs` passed (keys read meanwhile are kept); true when it
+  // has arrived. While suspended or restored it asks nothing and only says whether the answer
+  // had arrived.
   bool awaitDeviceAttributes(int timeoutMs);
 
   // The terminal's current size in rows and columns.
@@ -115,6 +124,11 @@ class TerminalConsole final : public Console {
   void readInput();
   // Milliseconds left before a held incomplete sequence is given up; -1 when none is held.
   int escapeWaitLeftMs() const;
+  // Reads input until the device-attributes answer has arrived, `timeoutMs` passed or the
+  // terminal went away; also stops at an end request when `stopAtEnd`.
+  void readUntilAnswered(int timeoutMs, bool stopAtEnd);
+  // Before the terminal is handed back: waits for the answer of a query not yet answered.
+  void collectOutstandingAnswer();
 
   TerminalSetup setup_;
   std::unique_ptr<Native> native_;
@@ -122,6 +136,7 @@ class TerminalConsole final : public Console {
   Clock::time_point lastInput_{};
   Mode mode_ = Mode::kProgram;
   bool gone_ = false;
+  bool attributesAsked_ = false;
   int rows_ = 0;
   int columns_ = 0;
   bool tooSmall_ = false;

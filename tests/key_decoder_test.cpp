@@ -245,6 +245,22 @@ TEST(KeyDecoder, OverlongSequenceIsOneUnknownKey) {
   EXPECT_EQ(drain(decoder), (std::vector<Key>{kUnknown, ch('z')}));
   EXPECT_FALSE(decoder.hasPending());
 
+  // Whole or in pieces, an overlong sequence is unknown, whatever its final byte would mean.
+  std::string modifiedUp = "\x1b[";
+  std::string attributes = "\x1b[?62";
+  while (modifiedUp.size() <= KeyDecoder::kMaxSequenceBytes) modifiedUp += "1;";
+  while (attributes.size() <= KeyDecoder::kMaxSequenceBytes) attributes += ";4";
+  for (const std::string& sequence : {modifiedUp + "A", attributes + "c"}) {
+    for (const std::size_t piece : {sequence.size() + 2, std::size_t{7}, std::size_t{1}}) {
+      SCOPED_TRACE(testing::PrintToString(sequence) + " in pieces of " + std::to_string(piece));
+      const std::string bytes = sequence + "z";
+      KeyDecoder inPieces;
+      for (std::size_t at = 0; at < bytes.size(); at += piece) inPieces.feed(bytes.substr(at, piece));
+      EXPECT_EQ(drain(inPieces), (std::vector<Key>{kUnknown, ch('z')}));
+      EXPECT_FALSE(inPieces.deviceAttributesSeen());
+    }
+  }
+
   // Skipping ends at the timeout too: the next bytes are keys again.
   KeyDecoder skipping;
   skipping.feed("\x1b[" + parameters);

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <ostream>
 #include <sstream>
@@ -16,8 +18,9 @@
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/pseudo_terminal.h"
-#include "tests/xterm_screen_model.h"
+#include "platform/fake/scratch_folder.h"
+#include "tests/support/emulated_terminal.h"
+#include "tests/support/pseudo_terminal.h"
 
 namespace qk {
 
@@ -55,15 +58,16 @@ ExpectedLook expectedLook(const Cell& cell, bool sixteenColours) {
 
 bool isBlank(char32_t character) { return character == U' ' || character == U'\u00A0'; }
 
-// Every difference between what the model shows at the top left and the screen; empty when
+// Every difference between what the terminal shows at the top left and the screen; empty when
 // they agree. A blank's foreground, boldness and blinking cannot be seen and are not compared.
-std::string differences(const ScreenModel& model, const TextScreen& screen, bool sixteenColours) {
+std::string differences(const EmulatedTerminal& terminal, const TextScreen& screen,
+                        bool sixteenColours) {
   std::ostringstream out;
   int count = 0;
   for (int row = 1; row <= TextScreen::kRows; ++row) {
     for (int column = 1; column <= TextScreen::kColumns; ++column) {
       const ExpectedLook want = expectedLook(screen.cell(row, column), sixteenColours);
-      const ScreenModel::Glyph& got = model.at(row, column);
+      const EmulatedTerminal::Glyph got = terminal.at(row, column);
       bool same = got.character == want.character && got.background == want.background &&
                   !got.reverse;
       if (!isBlank(want.character))
@@ -81,6 +85,16 @@ std::string differences(const ScreenModel& model, const TextScreen& screen, bool
   return out.str();
 }
 
+// What the terminal did not act on, apart from the title stack that xterm's entry into the
+// alternate screen saves and its exit restores (no screen shows a title).
+std::vector<std::string> unrecognisedOnScreen(const EmulatedTerminal& terminal) {
+  std::vector<std::string> sequences = terminal.unrecognised();
+  std::erase_if(sequences, [](const std::string& text) {
+    return text == "CSI 22;0;0t" || text == "CSI 23;0;0t";
+  });
+  return sequences;
+}
+
 // A screen with every PC code and every attribute byte somewhere on it.
 TextScreen everyCodeAndColour() {
   TextScreen screen;
@@ -96,24 +110,25 @@ TextScreen everyCodeAndColour() {
   return screen;
 }
 
-// A console on a pseudo-terminal, with a model of the screen fed from everything it writes.
+// A console on a pseudo-terminal, with a terminal emulator fed from everything it writes; what
+// the emulator answers is typed back, as a real terminal does.
 struct Rig {
   explicit Rig(std::string term = "xterm-256color", int rows = 25, int columns = 80)
-      : pty(rows, columns), model(rows, columns) {
+      : pty(rows, columns), terminal(rows, columns) {
     std::string error;
     console = TerminalConsole::create({pty.programFd(), pty.programOutput(), term}, error);
     EXPECT_TRUE(console != nullptr) << error;
     startOutput = take();
   }
 
-  // Shows the screen and feeds the model what was sent; returns it.
+  // Shows the screen and feeds the emulator what was sent; returns it.
   std::string show(const TextScreen& screen) {
     console->show(screen);
     return take();
   }
 
-  // Everything the console has sent since the last take, fed to the model. A marker written
-  // after it to the same terminal tells when all of it has arrived.
+  // Everything the console has sent since the last take, fed to the emulator. A marker
+  // written after it to the same terminal tells when all of it has arrived.
   std::string take() {
     static constexpr std::string_view kMarker = "\x1b]999;sync\x07";
     std::fwrite(kMarker.data(), 1, kMarker.size(), pty.programOutput());
@@ -122,7 +137,8 @@ struct Rig {
     const std::size_t marker = bytes.find(kMarker);
     EXPECT_NE(marker, std::string::npos) << "the output did not arrive";
     bytes.resize(std::min(marker, bytes.size()));
-    model.feed(bytes);
+    terminal.feed(bytes);
+    pty.type(terminal.takeAnswers());
     return bytes;
   }
 
@@ -138,7 +154,7 @@ struct Rig {
   }
 
   PseudoTerminal pty;
-  ScreenModel model;
+  EmulatedTerminal terminal;
   std::unique_ptr<TerminalConsole> console;
   std::string startOutput;
 };
@@ -153,10 +169,10 @@ TEST(TerminalConsole, ShowsEveryCodeAndColourAsTheScreenHasThem) {
     ASSERT_TRUE(rig.console);
     const TextScreen screen = everyCodeAndColour();
     rig.show(screen);
-    EXPECT_EQ(differences(rig.model, screen, sixteenColours), "");
-    EXPECT_TRUE(rig.model.alternateScreen());
-    EXPECT_FALSE(rig.model.cursorVisible());
-    EXPECT_EQ(rig.model.unsupported(), std::vector<std::string>{});
+    EXPECT_EQ(differences(rig.terminal, screen, sixteenColours), "");
+    EXPECT_TRUE(rig.terminal.alternateScreen());
+    EXPECT_FALSE(rig.terminal.cursorVisible());
+    EXPECT_EQ(unrecognisedOnScreen(rig.terminal), std::vector<std::string>{});
   }
 }
 
@@ -208,9 +224,9 @@ TEST(TerminalConsole, ChangesKeepTheTerminalEqualToTheScreen) {
     SCOPED_TRACE(change.what);
     change.apply(screen);
     rig.show(screen);
-    EXPECT_EQ(differences(rig.model, screen, true), "");
+    EXPECT_EQ(differences(rig.terminal, screen, true), "");
   }
-  EXPECT_EQ(rig.model.unsupported(), std::vector<std::string>{});
+  EXPECT_EQ(unrecognisedOnScreen(rig.terminal), std::vector<std::string>{});
 }
 
 TEST(TerminalConsole, SendsOnlyWhatChanged) {
@@ -226,7 +242,7 @@ TEST(TerminalConsole, SendsOnlyWhatChanged) {
   const std::string sent = rig.show(screen);
   EXPECT_NE(sent.find('Q'), std::string::npos);
   EXPECT_LT(sent.size(), 40u) << testing::PrintToString(sent);
-  EXPECT_EQ(differences(rig.model, screen, true), "");
+  EXPECT_EQ(differences(rig.terminal, screen, true), "");
 }
 
 TEST(TerminalConsole, CursorFollowsTheScreen) {
@@ -236,19 +252,19 @@ TEST(TerminalConsole, CursorFollowsTheScreen) {
   screen.locate(24, 45);
   screen.setCursorVisible(true);
   rig.show(screen);
-  EXPECT_TRUE(rig.model.cursorVisible());
-  EXPECT_EQ(rig.model.cursorRow(), 24);
-  EXPECT_EQ(rig.model.cursorColumn(), 45);
+  EXPECT_TRUE(rig.terminal.cursorVisible());
+  EXPECT_EQ(rig.terminal.cursorRow(), 24);
+  EXPECT_EQ(rig.terminal.cursorColumn(), 45);
 
   screen.locate(3, 7);
   screen.print("abc");
   rig.show(screen);
-  EXPECT_EQ(rig.model.cursorRow(), 3);
-  EXPECT_EQ(rig.model.cursorColumn(), 10);
+  EXPECT_EQ(rig.terminal.cursorRow(), 3);
+  EXPECT_EQ(rig.terminal.cursorColumn(), 10);
 
   screen.setCursorVisible(false);
   rig.show(screen);
-  EXPECT_FALSE(rig.model.cursorVisible());
+  EXPECT_FALSE(rig.terminal.cursorVisible());
 }
 
 TEST(TerminalConsole, LargerTerminalShowsTheScreenAtTheTopLeft) {
@@ -256,8 +272,8 @@ TEST(TerminalConsole, LargerTerminalShowsTheScreenAtTheTopLeft) {
   ASSERT_TRUE(rig.console);
   const TextScreen screen = everyCodeAndColour();
   rig.show(screen);
-  EXPECT_EQ(differences(rig.model, screen, true), "");
-  EXPECT_EQ(rig.model.rowText(30), std::string(132, ' '));
+  EXPECT_EQ(differences(rig.terminal, screen, true), "");
+  EXPECT_EQ(rig.terminal.rowText(30), std::string(132, ' '));
   EXPECT_TRUE(rig.console->colourGraphicsPresent());
 }
 
@@ -324,26 +340,96 @@ TEST(TerminalConsole, LoneEscArrivesWithoutTheOneSecondDelay) {
   EXPECT_LT(waited, 500ms);
 }
 
-TEST(TerminalConsole, DeviceAttributesAreAskedAndTheAnswerConsumed) {
+TEST(TerminalConsole, AsksTheDeviceAttributesOnlyWhenNeeded) {
   Rig rig;
   ASSERT_TRUE(rig.console);
-  EXPECT_NE(rig.startOutput.find("\x1b[c"), std::string::npos);
+  TextScreen screen;
+  screen.print("Menu text");
+  rig.pty.type("a");
+  EXPECT_EQ(rig.readKey(screen).key, Key::character('a'));
+  EXPECT_EQ((rig.startOutput + rig.take()).find("\x1b[c"), std::string::npos);
   EXPECT_FALSE(rig.console->sixelSupported());
-  rig.pty.type("k\x1b[?62;4;22cm");
-  const TextScreen screen;
-  EXPECT_EQ(rig.readKey(screen).key, Key::character('k'));
-  EXPECT_EQ(rig.readKey(screen).key, Key::character('m'));
-  EXPECT_TRUE(rig.console->sixelSupported());
+
+  EXPECT_FALSE(rig.console->awaitDeviceAttributes(0));
+  EXPECT_EQ(rig.take(), "\x1b[c");  // the emulator's answer is typed back
+  EXPECT_TRUE(rig.console->awaitDeviceAttributes(2000));
+  EXPECT_FALSE(rig.console->sixelSupported());  // libvterm lists no sixel graphics
+  EXPECT_TRUE(rig.console->awaitDeviceAttributes(0));
+  EXPECT_EQ(rig.take(), "");  // asked once only
 }
 
-TEST(TerminalConsole, AwaitsTheDeviceAttributesAnswerKeepingKeys) {
-  Rig rig;
-  ASSERT_TRUE(rig.console);
-  EXPECT_FALSE(rig.console->awaitDeviceAttributes(10));
-  rig.pty.type("z\x1b[?65;1;9c");
-  EXPECT_TRUE(rig.console->awaitDeviceAttributes(2000));
-  EXPECT_FALSE(rig.console->sixelSupported());
-  EXPECT_EQ(rig.readKey(TextScreen{}).key, Key::character('z'));
+TEST(TerminalConsole, DeviceAttributesAnswerIsTakenOutOfTheKeys) {
+  const struct {
+    const char* answer;
+    bool sixel;
+  } answers[] = {
+      {"\x1b[?62;4;22c", true},
+      {"\x1b[?65;1;9c", false},
+      {"\x1b[?1;2c", false},
+      {"\x1b[?4c", false},  // a VT100-class answer: 4 is not sixel there
+  };
+  for (const auto& answer : answers) {
+    SCOPED_TRACE(testing::PrintToString(std::string(answer.answer)));
+    PseudoTerminal pty(25, 80);
+    std::string error;
+    const std::unique_ptr<TerminalConsole> console =
+        TerminalConsole::create({pty.programFd(), pty.programOutput(), "xterm"}, error);
+    ASSERT_TRUE(console) << error;
+    EXPECT_FALSE(console->awaitDeviceAttributes(0));
+    pty.type(std::string("k") + answer.answer + "m");
+    EXPECT_TRUE(console->awaitDeviceAttributes(2000));
+    EXPECT_EQ(console->sixelSupported(), answer.sixel);
+    const TextScreen screen;
+    EXPECT_EQ(console->readKey(screen).key, Key::character('k'));
+    EXPECT_EQ(console->readKey(screen).key, Key::character('m'));
+    EXPECT_EQ(console->pollKey(), std::nullopt);
+  }
+}
+
+// An answer still on its way when the terminal is handed back is read first, or the shell
+// (or the next program) would find it as typed text.
+TEST(TerminalConsole, LateAnswerIsReadBeforeTheTerminalIsHandedBack) {
+  const struct {
+    const char* what;
+    void (*handBack)(TerminalConsole&);
+  } ways[] = {
+      {"at the end", [](TerminalConsole& c) { c.restore(); }},
+      {"at a hand-over", [](TerminalConsole& c) { c.suspend(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    Rig rig;
+    ASSERT_TRUE(rig.console);
+    EXPECT_FALSE(rig.console->awaitDeviceAttributes(0));
+    std::future<void> lateAnswer = std::async(std::launch::async, [&rig] {
+      rig.terminal.feed(rig.pty.readUntil("\x1b[c", 2000));
+      std::this_thread::sleep_for(30ms);
+      rig.pty.type(rig.terminal.takeAnswers());
+    });
+    way.handBack(*rig.console);
+    lateAnswer.get();
+    EXPECT_EQ(rig.pty.takeUnreadInput(), "");
+    EXPECT_TRUE(rig.console->awaitDeviceAttributes(0));  // taken by the console, not lost
+  }
+}
+
+// The real program, with a settings file it refuses: it ends at once, and the shell finds
+// nothing typed by the terminal.
+TEST(TerminalConsole, ProgramThatEndsAtOnceLeavesNoAnswerForTheShell) {
+  ScratchFolder folder;
+  const std::string program = folder.file("QKMMENU2");
+  std::filesystem::copy_file(QK_MASTER_MENU_PROGRAM, program);
+  std::ofstream(folder.file("QKSETUP2.CTL"), std::ios::binary) << "not a settings record";
+  PseudoTerminal pty(25, 80);
+  EmulatedTerminal terminal(25, 80);
+  const auto answerTheProgram = [&] {
+    terminal.feed(pty.readOutput(1));
+    pty.type(terminal.takeAnswers());
+  };
+  EXPECT_EQ(pty.runProgram(program, folder.path(), 10000, answerTheProgram), 1);
+  answerTheProgram();
+  EXPECT_EQ(pty.takeUnreadInput(), "");
+  EXPECT_FALSE(terminal.alternateScreen());
 }
 
 TEST(TerminalConsole, EndsOnSignalsAndWhenTheTerminalGoes) {
@@ -447,12 +533,12 @@ TEST(TerminalConsole, MonochromeTerminalKeepsIntensityAndInverse) {
   screen.locate(3, 1);
   screen.print("Inverse");
   rig.show(screen);
-  EXPECT_TRUE(rig.model.at(2, 1).bold);
-  EXPECT_FALSE(rig.model.at(2, 1).reverse);
-  EXPECT_TRUE(rig.model.at(3, 1).reverse);
-  EXPECT_FALSE(rig.model.at(3, 1).bold);
-  EXPECT_EQ(rig.model.rowText(3).substr(0, 7), "Inverse");
-  EXPECT_EQ(rig.model.unsupported(), std::vector<std::string>{});
+  EXPECT_TRUE(rig.terminal.at(2, 1).bold);
+  EXPECT_FALSE(rig.terminal.at(2, 1).reverse);
+  EXPECT_TRUE(rig.terminal.at(3, 1).reverse);
+  EXPECT_FALSE(rig.terminal.at(3, 1).bold);
+  EXPECT_EQ(rig.terminal.rowText(3).substr(0, 7), "Inverse");
+  EXPECT_EQ(unrecognisedOnScreen(rig.terminal), std::vector<std::string>{});
 }
 
 TEST(TerminalConsole, BeepRingsTheBell) {
@@ -460,7 +546,7 @@ TEST(TerminalConsole, BeepRingsTheBell) {
   ASSERT_TRUE(rig.console);
   rig.console->beep();
   rig.take();
-  EXPECT_EQ(rig.model.bells(), 1);
+  EXPECT_EQ(rig.terminal.bells(), 1);
 }
 
 TEST(TerminalConsole, HandOverKeepsTheAlternateScreen) {
@@ -473,8 +559,8 @@ TEST(TerminalConsole, HandOverKeepsTheAlternateScreen) {
 
   rig.console->suspend();
   rig.take();
-  EXPECT_TRUE(rig.model.alternateScreen());
-  EXPECT_TRUE(rig.model.cursorVisible());
+  EXPECT_TRUE(rig.terminal.alternateScreen());
+  EXPECT_TRUE(rig.terminal.cursorVisible());
   EXPECT_TRUE(rig.pty.programModes().lineEditing);
   EXPECT_TRUE(rig.pty.programModes().echo);
   EXPECT_TRUE(rig.console->readKey(screen).terminate());
@@ -483,10 +569,11 @@ TEST(TerminalConsole, HandOverKeepsTheAlternateScreen) {
   rig.console->resume(screen);
   const std::string repaint = rig.take();
   EXPECT_NE(repaint.find("Before the hand-over"), std::string::npos);
-  EXPECT_EQ(differences(rig.model, screen, true), "");
-  EXPECT_FALSE(rig.model.cursorVisible());
+  EXPECT_EQ(differences(rig.terminal, screen, true), "");
+  EXPECT_FALSE(rig.terminal.cursorVisible());
   EXPECT_FALSE(rig.pty.programModes().lineEditing);
   EXPECT_FALSE(rig.pty.programModes().echo);
+  EXPECT_EQ(unrecognisedOnScreen(rig.terminal), std::vector<std::string>{});
 }
 
 TEST(TerminalConsole, RestoreGivesTheTerminalBackToTheShell) {
@@ -499,13 +586,14 @@ TEST(TerminalConsole, RestoreGivesTheTerminalBackToTheShell) {
 
   rig.console->restore();
   rig.take();
-  EXPECT_FALSE(rig.model.alternateScreen());
-  EXPECT_TRUE(rig.model.cursorVisible());
+  EXPECT_FALSE(rig.terminal.alternateScreen());
+  EXPECT_TRUE(rig.terminal.cursorVisible());
   // A new pseudo-terminal starts in the shell's usual modes; they are back.
   const PseudoTerminal::Modes after = rig.pty.programModes();
   EXPECT_TRUE(after.echo);
   EXPECT_TRUE(after.lineEditing);
   EXPECT_TRUE(after.signalKeys);
+  EXPECT_EQ(unrecognisedOnScreen(rig.terminal), std::vector<std::string>{});
 
   // Nothing more reaches the terminal, and a second restore sends nothing.
   rig.console->show(screen);

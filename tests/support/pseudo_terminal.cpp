@@ -1,10 +1,11 @@
-#include "platform/pseudo_terminal.h"
+#include "tests/support/pseudo_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -146,6 +147,54 @@ bool PseudoTerminal::waitUntilInputRead(int timeoutMs) const {
     if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+}
+
+int PseudoTerminal::runProgram(const std::string& path, const std::string& folder,
+                               int timeoutMs, const std::function<void()>& whileRunning) {
+  const pid_t child = fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    // A session of its own, with this terminal as its controlling terminal.
+    if (setsid() < 0 || ioctl(programFd_, TIOCSCTTY, 0) != 0 || chdir(folder.c_str()) != 0)
+      _exit(127);
+    for (int fd = 0; fd <= 2; ++fd) dup2(programFd_, fd);
+    char* const argv[] = {const_cast<char*>(path.c_str()), nullptr};
+    execv(path.c_str(), argv);
+    _exit(127);
+  }
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  int status = 0;
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (Clock::now() >= deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      return -1;
+    }
+    whileRunning();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string PseudoTerminal::takeUnreadInput() {
+  termios modes{};
+  if (tcgetattr(programFd_, &modes) != 0) return {};
+  // A terminal in line mode holds back a line without its end; byte mode hands out all.
+  termios bytewise = modes;
+  bytewise.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  bytewise.c_cc[VMIN] = 0;
+  bytewise.c_cc[VTIME] = 0;
+  tcsetattr(programFd_, TCSANOW, &bytewise);
+  std::string unread;
+  std::array<char, 256> buffer{};
+  for (;;) {
+    const ssize_t count = read(programFd_, buffer.data(), buffer.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    unread.append(buffer.data(), static_cast<std::size_t>(count));
+  }
+  tcsetattr(programFd_, TCSANOW, &modes);
+  return unread;
 }
 
 PseudoTerminal::Modes PseudoTerminal::programModes() const {

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -51,6 +52,17 @@ class PseudoTerminal {
 
   // Waits until the program has read everything typed; false when `timeoutMs` passed first.
   bool waitUntilInputRead(int timeoutMs) const;
+
+  // Runs the program at `path` in `folder` with this terminal as its controlling terminal and
+  // its standard input, output and error. While it runs, `whileRunning` is called every few
+  // milliseconds (to answer what the program asks, for example). Returns its exit code; -1
+  // when it could not be started or was killed after `timeoutMs`.
+  int runProgram(const std::string& path, const std::string& folder, int timeoutMs,
+                 const std::function<void()>& whileRunning);
+
+  // Takes the typed bytes no program has read: what the shell would get next, as it reads
+  // them once the program has ended (whatever mode the program left the terminal in).
+  std::string takeUnreadInput();
 
   // The terminal's input modes as the program set them.
   struct Modes {

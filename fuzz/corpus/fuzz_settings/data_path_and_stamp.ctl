@@ -1,0 +1,1 @@
+QKC2          @/V 01          ¿þ              D:\PRICES\        
