@@ -5,7 +5,8 @@
 // one plain entry (no ".", no "..", no empty one) for each component of the name, and each
 // entry is the one the case rule picks from its folder's listing (the exact upper-case name,
 // else the first match in byte order; a last component that matches nothing in upper case).
-// Failures carry the codes of a missing path (76) or a drive that is not ready (71).
+// Failures carry the codes of a missing path (76), a drive that is not ready (71) or a name that
+// cannot be a DOS name (53).
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -101,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string hostPath = "left over";
   const qk::Status status = qk::resolveDosName(tree().map, name, hostPath);
   if (!status.ok()) {
-    require(status.code() == qk::error::kPathNotFound || status.code() == qk::error::kDiskNotReady);
+    require(status.code() == qk::error::kPathNotFound || status.code() == qk::error::kDiskNotReady ||
+            status.code() == qk::error::kFileNotFound);
     require(hostPath.empty());
     return 0;
   }

@@ -1,0 +1,73 @@
+// Arbitrary lines of an ASCII import file, read with an item order drawn from the first bytes:
+// the readers never crash or read past the record, and a record they take satisfies the value
+// checks (a close between bid and ask, volumes and prices in range, a valid date in range).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/calendar.h"
+#include "fuzz/fuzz_check.h"
+#include "update/history_record.h"
+#include "update/import_readers.h"
+#include "update/import_record.h"
+
+namespace {
+
+using qk::fuzz::require;
+
+constexpr int kThisYear = 2026;
+
+// Up to 10 letters of `letters` from the bytes before the first newline of the input: a byte
+// that is such a letter stands for itself, any other picks one.
+std::string orderFrom(std::string_view bytes, std::string_view letters) {
+  std::string order;
+  for (char c : bytes.substr(0, 10)) {
+    order += letters.find(c) != std::string_view::npos ? c : letters[static_cast<unsigned char>(c) % letters.size()];
+  }
+  return order;
+}
+
+void checkValues(const qk::update::ItemValues& v) {
+  require(v.close > 0 && v.low > 0 && v.high >= v.low);
+  require(v.close >= v.low && v.close <= v.high);
+  require(v.high <= 4999.999F && v.volume >= 0 && v.volume <= 999995);
+}
+
+void checkReaders(std::string_view record) {
+  for (std::size_t position = 0; position <= record.size(); position += 7) {
+    const qk::update::ReadNumber number = qk::update::readImportNumber(record, position);
+    require(number.value == -1 || number.value >= 0);
+    require(number.next <= record.size());
+    const std::size_t skipped = qk::update::skipImportItem(record, position);
+    require(skipped >= std::min(position, record.size()) && skipped <= std::max(position, record.size()));
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t split = input.find('\n');
+  const std::string_view head = split == std::string_view::npos ? std::string_view() : input.substr(0, split);
+  const std::string_view record = split == std::string_view::npos ? input : input.substr(split + 1);
+
+  checkReaders(record);
+
+  const std::string order = orderFrom(head, qk::update::kItemLetters);
+  if (const auto prices = qk::update::readPriceRecord(record, order)) {
+    require(prices->ticker.size() == 6 && prices->ticker[0] != ' ');
+    for (char c : prices->ticker) require((c >= 'A' && c <= 'Z') || c == '-' || c == '+' || c == ' ');
+    checkValues(prices->values);
+  }
+
+  const std::string historyOrder = orderFrom(head, qk::update::kHistoryItemLetters);
+  if (const auto history = qk::update::readHistoryRecord(record, historyOrder, kThisYear)) {
+    checkValues(history->values);
+    require(history->values.volume < 999995);
+    if (historyOrder.find_first_of("DMY") != std::string::npos) {
+      const auto date = qk::yearDayOf(history->date);
+      require(date.has_value() && date->year >= 60 && date->year <= kThisYear - 1920);
+    }
+  }
+  return 0;
+}
