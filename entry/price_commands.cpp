@@ -48,6 +48,8 @@ float& itemOf(HistorySlot& slot, SlotItem item) {
   return slot.close;
 }
 
+bool isHoliday(const HistorySlot& slot) { return slot.close < 0; }
+
 ListCell cellOf(SlotItem item) { return static_cast<ListCell>(item); }
 
 void drawSelectedLine(Program& p, const EntryScreen& s) {
@@ -73,7 +75,7 @@ void afterCloseChanged(Program& p, EntryScreen& s) {
 // later slots are computed again when the holiday is not the latest slot.
 void markHoliday(Program& p, EntryScreen& s) {
   HistorySlot& slot = s.selectedSlot();
-  if (slot.close == kHolidayClose) return;
+  if (isHoliday(slot)) return;
   slot = HistorySlot{slot.date, 0, 0, 0, kHolidayClose, 0, 0, 0};
   drawSelectedLine(p, s);
   if (s.browse.selected != s.latestSlot() && s.anyAveragePeriod()) recomputeAveragesFrom(p, s, s.browse.selected);
@@ -94,18 +96,45 @@ bool showNewSlot(Program& p, EntryScreen& s, int oldLatest) {
   return scrolled;
 }
 
-// U's cancel: the ring steps back, the reused slot gets back what it held, and the list window
-// is where it was before the command (scrolled back down one line, or drawn again).
-void cancelNewSlot(Program& p, EntryScreen& s, const HistorySlot& reused, const BrowseState& before, bool scrolled) {
+// What U changed before its questions, for a cancel.
+struct NewSlotUndo {
+  HistorySlot reused;  // what the reused slot held
+  BrowseState before;  // the list window before the command
+  bool scrolled = false;
+};
+
+// The ring steps back and the reused slot gets back what it held; the window is where it was.
+void dropNewSlot(EntryScreen& s, const NewSlotUndo& undo) {
   stepRingBack(s.history);
-  s.slot(oldestSlot(s.history.header)) = reused;
-  s.browse = before;
-  if (scrolled) {
+  s.slot(oldestSlot(s.history.header)) = undo.reused;
+  s.browse = undo.before;
+}
+
+// U's cancel: the new slot dropped, the list scrolled back down one line or drawn again.
+void cancelNewSlot(Program& p, EntryScreen& s, const NewSlotUndo& undo) {
+  dropNewSlot(s, undo);
+  if (undo.scrolled) {
     scrollList(p, false);
     drawLine(p, s, s.browse.top, kFirstListRow);
   } else {
     drawList(p, s);
   }
+}
+
+enum class NewSlotEnd { kHoliday, kValues, kCancelled };
+
+// U's questions on the new slot: the holiday question on a daily history, then the values.
+NewSlotEnd askNewSlot(Program& p, EntryScreen& s) {
+  if (s.daily()) {
+    switch (askHoliday(p)) {
+      case Answer::kEsc: return NewSlotEnd::kCancelled;
+      case Answer::kYes: return NewSlotEnd::kHoliday;
+      case Answer::kNo: break;
+    }
+  }
+  const bool completed = enterValues(p, s);
+  clearCommandArea(p);
+  return completed ? NewSlotEnd::kValues : NewSlotEnd::kCancelled;
 }
 
 }  // namespace
@@ -134,32 +163,31 @@ void recomputeAveragesFrom(Program& p, EntryScreen& s, int fromSlot) {
 
 Redraw updatePrices(Program& p, EntryScreen& s) {
   clearCommandArea(p);
-  const BrowseState before = s.browse;
+  NewSlotUndo undo{s.slot(oldestSlot(s.history.header)), s.browse};
   const int oldLatest = s.latestSlot();
-  const HistorySlot reused = s.slot(oldestSlot(s.history.header));
   advanceRing(s.history, s.nextTradingDate);
-  const bool scrolled = showNewSlot(p, s, oldLatest);
-  if (s.daily()) {
-    switch (askHoliday(p)) {
-      case Answer::kEsc: cancelNewSlot(p, s, reused, before, scrolled); return Redraw::kCommandArea;
-      case Answer::kYes:
-        s.selectedSlot().close = kHolidayClose;
-        drawSelectedLine(p, s);
-        s.unsaved = true;
-        computeNextTradingDate(s);
-        return Redraw::kCommandArea;
-      case Answer::kNo: break;
-    }
+  undo.scrolled = showNewSlot(p, s, oldLatest);
+  NewSlotEnd end = NewSlotEnd::kCancelled;
+  try {
+    end = askNewSlot(p, s);
+  } catch (const HangUp&) {
+    // The terminal went away inside the command: the new slot is dropped as Esc drops it, so
+    // the hang-up write saves the ring without it.
+    dropNewSlot(s, undo);
+    throw;
   }
-  const bool completed = enterValues(p, s);
-  clearCommandArea(p);
-  if (!completed) {
-    cancelNewSlot(p, s, reused, before, scrolled);
-    return Redraw::kCommandArea;
+  switch (end) {
+    case NewSlotEnd::kCancelled: cancelNewSlot(p, s, undo); return Redraw::kCommandArea;
+    case NewSlotEnd::kHoliday:
+      s.selectedSlot().close = kHolidayClose;
+      drawSelectedLine(p, s);
+      break;
+    case NewSlotEnd::kValues:
+      refreshHeader(p, s);
+      computeLatestAverages(s.history);
+      drawAveragesFrom(p, s, s.latestSlot());
+      break;
   }
-  refreshHeader(p, s);
-  computeLatestAverages(s.history);
-  drawAveragesFrom(p, s, s.latestSlot());
   s.unsaved = true;
   computeNextTradingDate(s);
   return Redraw::kCommandArea;
@@ -176,12 +204,20 @@ Redraw enterPrices(Program& p, EntryScreen& s) {
   }
   HistorySlot& slot = s.selectedSlot();
   const HistorySlot saved = slot;
-  if (slot.close == kHolidayClose) {
+  if (isHoliday(slot)) {
     // The dialogue starts from an empty slot.
     slot.close = 0;
     drawSelectedLine(p, s);
   }
-  if (!enterValues(p, s)) {
+  bool completed = false;
+  try {
+    completed = enterValues(p, s);
+  } catch (const HangUp&) {
+    // As Esc: the hang-up write saves the slot as it was.
+    slot = saved;
+    throw;
+  }
+  if (!completed) {
     slot = saved;
     drawSelectedLine(p, s);
     return Redraw::kCommandArea;
@@ -196,7 +232,7 @@ Redraw enterPrices(Program& p, EntryScreen& s) {
 
 Redraw correctItem(Program& p, EntryScreen& s) {
   HistorySlot& slot = s.selectedSlot();
-  if (slot.close == kHolidayClose) return enterPrices(p, s);
+  if (isHoliday(slot)) return enterPrices(p, s);
   clearCommandArea(p);
   const SlotItem item = static_cast<SlotItem>(s.browse.column);
   const ItemField field = correctionField(slot, item);

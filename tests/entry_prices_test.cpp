@@ -310,3 +310,32 @@ TEST_F(EntryTest, CorrectingTheCloseOfAnOlderSlotKeepsTheHeader) {
 
 }  // namespace
 }  // namespace qk
+
+namespace qk {
+namespace {
+
+TEST(EntryPrices, AHangUpInsideTheDialogueSavesTheHistoryWithoutThePartOfTheCommand) {
+  struct Case {
+    const char* what;
+    const char* keys;  // after a correction of the latest volume to 7; the terminal goes away after them
+  };
+  const Case cases[] = {
+      {"U at the holiday question", "u"},
+      {"U after the volume and high", "un150\r61\r"},
+      {"E after the volume", "en150\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::EntryMachine m;
+    m.writeIndex({m.ibm()});
+    PriceHistory history = entryHistory(40, 13);
+    m.writeHistory(history);
+    m.keys().type("c7\r").type(c.keys);
+    m.run();
+    history.slots[12].volume = 7;
+    EXPECT_EQ(m.historyOnDisk(), history);
+  }
+}
+
+}  // namespace
+}  // namespace qk
