@@ -67,9 +67,10 @@ void computeForNewPeriods(Program& p, EntryScreen& s, const Periods& before) {
   drawAveragesFrom(p, s, s.browse.top);
 }
 
-// No (or Esc) to "permanent": the file keeps what it has, the trial stays on the screen.
-void keepAsTrial(Program& p, EntryScreen& s) {
-  s.unsaved = false;
+// No (or Esc) to "permanent": the trial stays in memory and on the screen while the
+// unsaved-changes flag stays clear (the history was written at the start of the command), so
+// the file keeps what it has until a later change is written with the trial.
+void keepAsTrial(Program& p) {
   useTextColours(p);
   printAt(p, 20, 1, "You must then eXit back to the stock select screen,");
   printAt(p, 21, 1, "before you make further changes to volume or prices.");
@@ -101,7 +102,7 @@ Redraw setAveragePeriods(Program& p, EntryScreen& s) {
   if (!p.escPressed && p.yesNoAnswer) {
     s.unsaved = true;
   } else {
-    keepAsTrial(p, s);
+    keepAsTrial(p);
   }
   return Redraw::kCommandArea;
 }

@@ -147,6 +147,18 @@ TEST_F(EntryTest, UpdateAfterFewerDataSlotsThanThePeriodLeavesTheAverage0) {
   EXPECT_EQ(added.lastAverage, 0);
 }
 
+TEST_F(EntryTest, EnterWithAnUnchangedCloseComputesNothing) {
+  writeIndex({ibm()});
+  PriceHistory history = entryHistory(20, 20);
+  history.header.averagePeriods = {3, 0, 5};
+  storeAverages(history, 7);
+  writeHistory(history);
+  keys().type("en150\r\r\r\rx");  // a new volume, the prices kept
+  run();
+  atPosition(history, 20).volume = 150;
+  EXPECT_EQ(historyOnDisk(), history);
+}
+
 class MovingAverageCommand : public EntryTest {
  protected:
   // 20 daily slots, periods 3 and 5, every average stored as 7.

@@ -228,6 +228,8 @@ TEST(EntryEnterValues, TheRulesOfTheDialogueOnTheScreen) {
     latest.low = c.values.low;
     latest.close = c.values.close;
     EXPECT_EQ(m.historyOnDisk(), expected);
+    // The line shows every value the dialogue settled.
+    EXPECT_EQ(m.last().text(17, 16, 39), entry::listLineText(latest).substr(8, 39));
   }
 }
 
@@ -251,6 +253,7 @@ TEST(EntryCorrect, EachColumnWithItsRange) {
        [](HistorySlot& s) { s.low = 58; }},
       {"close: between low and high", 4, asStored, "60\r", "Too big or too small.", "\b\b59 1/4\r",
        [](HistorySlot& s) { s.close = 59.25; }},
+      {"volume: Enter alone keeps it", 1, asStored, "\r", "", "", [](HistorySlot&) {}},
       {"high: Enter alone below the close", 2, [](HistorySlot& s) { s.high = s.low = 0; }, "\r",
        "Data must be entered (or press Esc key).", "61\r", [](HistorySlot& s) { s.high = 61; }},
   };
