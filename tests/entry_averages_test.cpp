@@ -11,11 +11,8 @@ namespace qk {
 namespace {
 
 using testing::EntryTest;
+using testing::atPosition;
 using testing::entryHistory;
-
-HistorySlot& atPosition(PriceHistory& history, int position) {
-  return history.slots[static_cast<std::size_t>(chronologicalSlot(history.header, position) - 1)];
-}
 
 float& averageOf(HistorySlot& slot, std::size_t k) {
   if (k == 0) return slot.firstAverage;

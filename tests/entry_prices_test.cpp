@@ -11,11 +11,8 @@ namespace qk {
 namespace {
 
 using testing::EntryTest;
+using testing::atPosition;
 using testing::entryHistory;
-
-HistorySlot& atPosition(PriceHistory& history, int position) {
-  return history.slots[static_cast<std::size_t>(chronologicalSlot(history.header, position) - 1)];
-}
 
 // The screen's rows 1-24 as text: everything but the message line.
 std::string screenAbove25(const TextScreen& screen) {
@@ -310,12 +307,6 @@ TEST_F(EntryTest, CorrectingTheCloseOfAnOlderSlotKeepsTheHeader) {
   atPosition(history, 39).close = 58.25;
   EXPECT_EQ(historyOnDisk(), history);
 }
-
-}  // namespace
-}  // namespace qk
-
-namespace qk {
-namespace {
 
 TEST(EntryPrices, AHangUpInsideTheDialogueSavesTheHistoryWithoutThePartOfTheCommand) {
   struct Case {
