@@ -6,9 +6,11 @@
 #include "common/hang_up.h"
 #include "common/key_loop.h"
 #include "common/messages.h"
+#include "entry/average_command.h"
 #include "entry/entry_screen.h"
 #include "entry/entry_start.h"
 #include "entry/leave_commands.h"
+#include "entry/price_commands.h"
 
 namespace qk::entry {
 
@@ -18,22 +20,12 @@ using Command = Redraw (*)(Program&, EntryScreen&);
 
 // The digit keys of the browse keys, then the command letters in both cases, in the order of
 // kCommands.
-constexpr KeyTable kKeys{kBrowseScanCodes, "46829371gGiIhHxXqQ"};
-constexpr std::array<Command, 5> kCommands{showChart, importHistory, showEntryHelp, exitToSelect, quitProgram};
+constexpr KeyTable kKeys{kBrowseScanCodes, "46829371gGiIhHxXqQcCeEuUmM"};
+constexpr std::array<Command, 9> kCommands{showChart,   importHistory, showEntryHelp, exitToSelect,     quitProgram,
+                                           correctItem, enterPrices,   updatePrices,  setAveragePeriods};
 
 constexpr BrowseKey kBrowseKeys[] = {BrowseKey::kLeft, BrowseKey::kRight, BrowseKey::kUp,   BrowseKey::kDown,
                                      BrowseKey::kPgUp, BrowseKey::kPgDn,  BrowseKey::kHome, BrowseKey::kEnd};
-
-// The list window's rows in the normal colours, for the one-line scrolls.
-void scrollList(Program& p, bool up) {
-  const std::uint8_t fill = makeAttribute(p.colours.text, p.colours.background);
-  const int last = kFirstListRow + kListRows - 1;
-  if (up) {
-    p.screen.scrollUp(kFirstListRow, 1, last, 80, fill);
-  } else {
-    p.screen.scrollDown(kFirstListRow, 1, last, 80, fill);
-  }
-}
 
 Redraw browseKey(Program& p, EntryScreen& s, int which) {
   drawCell(p, s, selectedCell(s), false);

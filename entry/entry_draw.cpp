@@ -132,6 +132,15 @@ void drawAveragesFrom(Program& p, const EntryScreen& s, int fromSlot) {
   }
 }
 
+void scrollList(Program& p, bool up) {
+  const std::uint8_t fill = makeAttribute(p.colours.text, p.colours.background);
+  if (up) {
+    p.screen.scrollUp(kFirstListRow, 1, kLastListRow, 80, fill);
+  } else {
+    p.screen.scrollDown(kFirstListRow, 1, kLastListRow, 80, fill);
+  }
+}
+
 void clearCommandArea(Program& p) { clearRows(p, 19); }
 
 void drawCommandArea(Program& p, const EntryScreen& s) {

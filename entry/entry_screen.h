@@ -57,6 +57,9 @@ void drawLine(Program& p, const EntryScreen& s, int slot, int row);
 void drawList(Program& p, const EntryScreen& s);
 // One cell of the selected slot's line, normal or in the selector block colours.
 void drawCell(Program& p, const EntryScreen& s, ListCell cell, bool highlighted);
+// Rows 7-17 moved up (or down) one line, the freed line blank in the normal colours: the
+// one-line scrolls of the list window.
+void scrollList(Program& p, bool up);
 // The two moving-average cells of every line from `fromSlot`'s line down to the bottom line.
 void drawAveragesFrom(Program& p, const EntryScreen& s, int fromSlot);
 // The command area, rows 19-24, with the next trading date.

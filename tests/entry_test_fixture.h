@@ -33,6 +33,11 @@ inline PriceHistory entryHistory(int slots, int latest, int period = kDailyPerio
   return history;
 }
 
+// The slot at chronological `position` (1 the oldest .. N the latest) of a ring.
+inline HistorySlot& atPosition(PriceHistory& history, int position) {
+  return history.slots[static_cast<std::size_t>(chronologicalSlot(history.header, position) - 1)];
+}
+
 inline std::string historyBytes(const PriceHistory& history) {
   std::vector<std::uint8_t> bytes;
   EXPECT_TRUE(encodeHistory(history, bytes).ok());
