@@ -6,9 +6,11 @@
 #include "common/hang_up.h"
 #include "common/key_loop.h"
 #include "common/messages.h"
+#include "entry/adjust_commands.h"
 #include "entry/entry_screen.h"
 #include "entry/entry_start.h"
 #include "entry/leave_commands.h"
+#include "entry/print_command.h"
 
 namespace qk::entry {
 
@@ -18,8 +20,9 @@ using Command = Redraw (*)(Program&, EntryScreen&);
 
 // The digit keys of the browse keys, then the command letters in both cases, in the order of
 // kCommands.
-constexpr KeyTable kKeys{kBrowseScanCodes, "46829371gGiIhHxXqQ"};
-constexpr std::array<Command, 5> kCommands{showChart, importHistory, showEntryHelp, exitToSelect, quitProgram};
+constexpr KeyTable kKeys{kBrowseScanCodes, "46829371gGiIhHxXqQsSdDpP"};
+constexpr std::array<Command, 8> kCommands{showChart,   importHistory, showEntryHelp, exitToSelect,
+                                           quitProgram, stockSplit,    distribution,  printPriceReport};
 
 constexpr BrowseKey kBrowseKeys[] = {BrowseKey::kLeft, BrowseKey::kRight, BrowseKey::kUp,   BrowseKey::kDown,
                                      BrowseKey::kPgUp, BrowseKey::kPgDn,  BrowseKey::kHome, BrowseKey::kEnd};
