@@ -100,7 +100,13 @@ Redraw printPriceReport(Program& p, EntryScreen& s) {
   clearRows(p, 20);
   const std::vector<ReportPage> pages = priceReportPages(s.history, s.security(), s.figures);
   PrintStep step = stepOf(p.platform.printer.open());
-  if (step == PrintStep::kGoOn) step = printPages(p, pages, *pause);
+  try {
+    if (step == PrintStep::kGoOn) step = printPages(p, pages, *pause);
+  } catch (const ProgramEnd&) {
+    // The terminal went away at a pause or a question: the spool file is not left open.
+    (void)p.platform.printer.close();
+    throw;
+  }
   // The printer is closed however printing ended; a close that fails is a fault as well.
   const PrintStep closed = stepOf(p.platform.printer.close());
   if (step == PrintStep::kFault || closed == PrintStep::kFault) showError(p, "Printer fault");

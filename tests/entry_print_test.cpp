@@ -129,6 +129,16 @@ TEST(EntryPrint, PausesBeforeEveryPage) {
   }
 }
 
+TEST(EntryPrint, TheTerminalGoingAwayAtAPauseClosesThePrinter) {
+  PrintMachine m;
+  m.keys().type("PY\r");  // the keys run out at the pause before page 2
+  m.run();
+  EXPECT_GE(m.waitShowing(24, "Get printer ready"), 0);
+  EXPECT_EQ(pagesOf(m.f.machine.printer.printed()).size(), 2u);
+  EXPECT_EQ(m.f.machine.printer.opens(), 1);
+  EXPECT_FALSE(m.f.machine.printer.isOpen());
+}
+
 TEST(EntryPrint, EscAtThePauseQuestionPrintsNothing) {
   PrintMachine m;
   m.keys().type("P\x1b");
