@@ -34,7 +34,7 @@ bool cancelPrinting(Program& p) {
 // A key taken without waiting: only Esc stops printing, and only when the user confirms it.
 PrintStep escCheck(Program& p) {
   const std::optional<Key> key = p.platform.console.pollKey();
-  if (!key || key->code() != keycode::kEsc || key->isExtended()) return PrintStep::kGoOn;
+  if (!key || key->code() != keycode::kEsc) return PrintStep::kGoOn;
   return cancelPrinting(p) ? PrintStep::kCancelled : PrintStep::kGoOn;
 }
 
