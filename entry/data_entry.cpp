@@ -6,11 +6,13 @@
 #include "common/hang_up.h"
 #include "common/key_loop.h"
 #include "common/messages.h"
+#include "entry/adjust_commands.h"
 #include "entry/average_command.h"
 #include "entry/entry_screen.h"
 #include "entry/entry_start.h"
 #include "entry/leave_commands.h"
 #include "entry/price_commands.h"
+#include "entry/print_command.h"
 
 namespace qk::entry {
 
@@ -20,9 +22,10 @@ using Command = Redraw (*)(Program&, EntryScreen&);
 
 // The digit keys of the browse keys, then the command letters in both cases, in the order of
 // kCommands.
-constexpr KeyTable kKeys{kBrowseScanCodes, "46829371gGiIhHxXqQcCeEuUmM"};
-constexpr std::array<Command, 9> kCommands{showChart,   importHistory, showEntryHelp, exitToSelect,     quitProgram,
-                                           correctItem, enterPrices,   updatePrices,  setAveragePeriods};
+constexpr KeyTable kKeys{kBrowseScanCodes, "46829371cCeEuUmMsSdDpPgGiIhHxXqQ"};
+constexpr std::array<Command, 12> kCommands{correctItem,  enterPrices,      updatePrices, setAveragePeriods,
+                                            stockSplit,   distribution,     printPriceReport, showChart,
+                                            importHistory, showEntryHelp,   exitToSelect, quitProgram};
 
 constexpr BrowseKey kBrowseKeys[] = {BrowseKey::kLeft, BrowseKey::kRight, BrowseKey::kUp,   BrowseKey::kDown,
                                      BrowseKey::kPgUp, BrowseKey::kPgDn,  BrowseKey::kHome, BrowseKey::kEnd};
