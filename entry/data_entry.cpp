@@ -1,0 +1,99 @@
+#include "entry/data_entry.h"
+
+#include <array>
+#include <utility>
+
+#include "common/hang_up.h"
+#include "common/key_loop.h"
+#include "common/messages.h"
+#include "entry/adjust_commands.h"
+#include "entry/average_command.h"
+#include "entry/entry_screen.h"
+#include "entry/entry_start.h"
+#include "entry/leave_commands.h"
+#include "entry/price_commands.h"
+#include "entry/print_command.h"
+
+namespace qk::entry {
+
+namespace {
+
+using Command = Redraw (*)(Program&, EntryScreen&);
+
+// The digit keys of the browse keys, then the command letters in both cases, in the order of
+// kCommands.
+constexpr KeyTable kKeys{kBrowseScanCodes, "46829371cCeEuUmMsSdDpPgGiIhHxXqQ"};
+constexpr std::array<Command, 12> kCommands{correctItem,  enterPrices,      updatePrices, setAveragePeriods,
+                                            stockSplit,   distribution,     printPriceReport, showChart,
+                                            importHistory, showEntryHelp,   exitToSelect, quitProgram};
+
+constexpr BrowseKey kBrowseKeys[] = {BrowseKey::kLeft, BrowseKey::kRight, BrowseKey::kUp,   BrowseKey::kDown,
+                                     BrowseKey::kPgUp, BrowseKey::kPgDn,  BrowseKey::kHome, BrowseKey::kEnd};
+
+Redraw browseKey(Program& p, EntryScreen& s, int which) {
+  drawCell(p, s, selectedCell(s), false);
+  switch (browse(s.browse, s.history.header, kBrowseKeys[which - 1])) {
+    case BrowseResult::kMoved: break;
+    case BrowseResult::kScrolledDown:
+      scrollList(p, false);
+      drawLine(p, s, s.browse.top, kFirstListRow);
+      break;
+    case BrowseResult::kScrolledUp:
+      scrollList(p, true);
+      drawLine(p, s, s.browse.bottom, rowOf(s.browse, s.history.header, s.browse.bottom));
+      break;
+    case BrowseResult::kListRedrawn: drawList(p, s); break;
+    case BrowseResult::kAtOldest: showError(p, kAtOldestText); break;
+    case BrowseResult::kAtLatest: showError(p, kAtLatestText); break;
+  }
+  return Redraw::kNothing;
+}
+
+void redraw(Program& p, EntryScreen& s, Redraw what) {
+  switch (what) {
+    case Redraw::kWholeScreen:
+      drawFrame(p, s);
+      refreshHeader(p, s);
+      drawList(p, s);
+      [[fallthrough]];
+    case Redraw::kCommandArea: drawCommandArea(p, s); break;
+    case Redraw::kNothing: break;
+  }
+}
+
+void highlightSelectedCell(Program& p, EntryScreen& s) { drawCell(p, s, selectedCell(s), true); }
+
+// Before a command: the highlighted cell is drawn normally again.
+template <Command command>
+Redraw afterUnhighlighting(Program& p, EntryScreen& s) {
+  drawCell(p, s, selectedCell(s), false);
+  return command(p, s);
+}
+
+template <std::size_t... I>
+constexpr std::array<Command, sizeof...(I)> unhighlightingFirst(std::index_sequence<I...>) {
+  return {afterUnhighlighting<kCommands[I]>...};
+}
+constexpr auto kLoopCommands = unhighlightingFirst(std::make_index_sequence<kCommands.size()>());
+
+constexpr KeyLoopScreen<EntryScreen, Redraw> kScreen{kKeys, kLoopCommands, browseKey, redraw, highlightSelectedCell};
+
+}  // namespace
+
+void dataEntry(Program& p) {
+  EntryScreen s;
+  runScreen(p, [&] {
+    startDataEntry(p, s);
+    // From here on leaving writes the history when it has unsaved changes.
+    p.hangUpWrite = [&s](Program& q) { saveChanges(q, s); };
+    redraw(p, s, Redraw::kWholeScreen);
+    if (p.settings.handOverLetter() == 'G') chartCanBeDrawn(p, s);
+    runKeyLoop(p, s, kScreen, Redraw::kNothing);
+  });
+}
+
+RunResult runDataEntry(Platform& platform) {
+  return runProgram(platform, profileOf(ProgramKind::kDataEntry), dataEntry);
+}
+
+}  // namespace qk::entry

@@ -1,0 +1,18 @@
+#include "common/data_file_traps.h"
+#include "common/dialogue.h"
+#include "common/history_file.h"
+#include "entry/entry_screen.h"
+
+namespace qk::entry {
+
+bool saveChanges(Program& p, EntryScreen& s) {
+  if (!s.unsaved) return true;
+  showWorking(p, "Writing price history data, one moment please ...");
+  const HistoryOutcome outcome = saveHistoryRing(p, s.historyName, s.history);
+  clearRows(p, 22);
+  if (outcome != HistoryOutcome::kDone) return false;
+  s.unsaved = false;
+  return true;
+}
+
+}  // namespace qk::entry

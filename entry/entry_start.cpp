@@ -1,0 +1,114 @@
+#include "entry/entry_start.h"
+
+#include <string>
+
+#include "common/data_file_traps.h"
+#include "common/dialogue.h"
+#include "common/disk_prompts.h"
+#include "common/fatal_report.h"
+#include "common/hand_over.h"
+#include "common/history_file.h"
+#include "common/keyboard.h"
+#include "common/messages.h"
+#include "common/screen_output.h"
+#include "common/start_up.h"
+
+namespace qk::entry {
+
+namespace {
+
+constexpr std::string_view kReadingText = "Reading price history data, one moment please ...";
+
+[[noreturn]] void backToMenu(Program& p, char letter) { handOver(p, letter, "QKMMENU2"); }
+[[noreturn]] void backToStockSelect(Program& p) { handOver(p, 'A', "QKADDEL2"); }
+
+// A disk problem while reading at start: the message and the data diskette prompt. True for
+// another try; false when the user gave up.
+bool askAgain(Program& p, std::string_view message) {
+  return askAfterDiskProblem(p, message) == DiskAnswer::kRetry;
+}
+
+// The host error of a read at start: a prompt for 71 and 76 (true: try again), the fatal report
+// for any other code.
+bool askAfterReadError(Program& p, const Status& status) {
+  if (status.is(error::kDiskNotReady) || status.is(error::kPathNotFound)) {
+    return askAfterDiskError(p, status) == DiskAnswer::kRetry;
+  }
+  reportFatalError(p, status);
+}
+
+// The selected entry, with the prompts until it can be read or the user gives up ("S").
+void readEntry(Program& p, EntryScreen& s) {
+  for (;;) {
+    IndexReadResult result = IndexReadResult::kMissing;
+    const Status status = readSelectedEntry(p.platform.files, p.settings.dataPath(), p.settings.indexStamp(),
+                                            s.selected, result);
+    bool again = false;
+    if (!status.ok()) {
+      again = askAfterReadError(p, status);
+    } else {
+      switch (result) {
+        case IndexReadResult::kOk:
+          if (s.selected.record.historySize == 0) backToMenu(p, 'M');
+          clearRows(p, 22);
+          return;
+        case IndexReadResult::kNoEntry: backToMenu(p, 'M');
+        case IndexReadResult::kDamaged: again = askAgain(p, "Index file is damaged!"); break;
+        case IndexReadResult::kMissing:
+        case IndexReadResult::kWrongDisk: again = askAgain(p, kWrongDiskText); break;
+      }
+    }
+    if (!again) backToMenu(p, 'S');
+  }
+}
+
+// "Price history too big for this program." on a cleared screen; only Esc leads on, back to the
+// stock select program.
+[[noreturn]] void refuseTooBig(Program& p) {
+  useTextColours(p);
+  p.screen.clear();
+  showError(p, "Price history too big for this program.");
+  p.screen.locate(14, 1);
+  printKeyPrompt(p, {"Press the ", "Esc", " key to return to the Stock Select screen."});
+  const int column = p.screen.cursorColumn();
+  for (;;) {
+    waitKeyAt(p, 14, column);
+    if (p.escPressed) backToStockSelect(p);
+    wrongKey(p);
+  }
+}
+
+// The price history, with the prompts until it can be read or the user gives up ("A").
+void readHistory(Program& p, EntryScreen& s) {
+  s.historyName = priceFileName(p.settings.dataPath(), s.security());
+  for (;;) {
+    showWorking(p, kReadingText);
+    RingReadResult result = RingReadResult::kMissing;
+    const Status status = readHistoryRing(p.platform.files, s.historyName, s.history, result);
+    bool again = false;
+    if (!status.ok()) {
+      again = askAfterReadError(p, status);
+    } else {
+      switch (result) {
+        case RingReadResult::kOk: clearRows(p, 22); return;
+        case RingReadResult::kTooManySlots: refuseTooBig(p);
+        case RingReadResult::kMissing: again = askAgain(p, "Price history missing from data disk."); break;
+      }
+    }
+    if (!again) backToStockSelect(p);
+  }
+}
+
+}  // namespace
+
+void startDataEntry(Program& p, EntryScreen& s) {
+  startUp(p);
+  readEntry(p, s);
+  readHistory(p, s);
+  s.unsaved = false;
+  computeNextTradingDate(s);
+  goToEnd(s.browse, s.history.header);
+  s.browse.column = 1;
+}
+
+}  // namespace qk::entry

@@ -1,0 +1,62 @@
+#include "entry/leave_commands.h"
+
+#include "common/hand_over.h"
+#include "common/help_viewer.h"
+#include "common/messages.h"
+#include "common/start_up.h"
+
+namespace qk::entry {
+
+namespace {
+
+// A slot holds data when its close is at least 0.01 or its volume at least 0.5.
+bool holdsData(const HistorySlot& slot) { return slot.close >= 0.01F || slot.volume >= 0.5F; }
+
+// Clears the command area and writes what is unsaved; false when the user gave the write up.
+bool readyToLeave(Program& p, EntryScreen& s) {
+  clearCommandArea(p);
+  return saveChanges(p, s);
+}
+
+}  // namespace
+
+bool chartCanBeDrawn(Program& p, const EntryScreen& s) {
+  if (!p.platform.graphics.canShowPixels() && !p.platform.console.colourGraphicsPresent()) {
+    showError(p, "CGA (graphics adapter) not available.");
+    return false;
+  }
+  for (const HistorySlot& slot : s.history.slots) {
+    if (holdsData(slot)) return true;
+  }
+  showError(p, "No price history data has been entered.");
+  return false;
+}
+
+Redraw showEntryHelp(Program& p, EntryScreen&) {
+  clearCommandArea(p);
+  showHelp(p, p.profile.helpFile);
+  return p.helpShown ? Redraw::kWholeScreen : Redraw::kCommandArea;
+}
+
+Redraw showChart(Program& p, EntryScreen& s) {
+  // The chart itself comes with the graphics screen; until then the entry screen stays.
+  chartCanBeDrawn(p, s);
+  return Redraw::kNothing;
+}
+
+Redraw importHistory(Program& p, EntryScreen& s) {
+  if (!readyToLeave(p, s)) return Redraw::kCommandArea;
+  handOver(p, 'I', "QKTRANS2");
+}
+
+Redraw exitToSelect(Program& p, EntryScreen& s) {
+  if (!readyToLeave(p, s)) return Redraw::kCommandArea;
+  handOver(p, 'A', "QKADDEL2");
+}
+
+Redraw quitProgram(Program& p, EntryScreen& s) {
+  if (!readyToLeave(p, s)) return Redraw::kCommandArea;
+  quitToDos(p);
+}
+
+}  // namespace qk::entry

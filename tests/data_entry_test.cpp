@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "tests/entry_test_fixture.h"
+
+namespace qk {
+namespace {
+
+using testing::EntryTest;
+using testing::entryHistory;
+
+TEST_F(EntryTest, StartShowsTheLatestSlotsWithTheFrameAndTheCommands) {
+  writeIndex({ibm()});
+  writeHistory(entryHistory(40, 13));  // the ring wraps: slot 13 is the latest
+  run();
+  ASSERT_FALSE(keys().waits().empty());
+  EXPECT_EQ(row(1), "INTL BUSINESS MACHINES      IBM(NYSE)          DATA ENTRY SCREEN - RELEASE 2.54");
+  // Price 59, yield 2/59; goals 60 and 80.
+  EXPECT_EQ(row(2).substr(0, 22), "ANN.POTENTIAL RETURN =");
+  EXPECT_EQ(row(2).substr(55), "P/E = 14.8  YIELD = 3.39");
+  EXPECT_EQ(row(5), "         DATE     (100s)    HIGH      LOW       CLOSE");
+  EXPECT_EQ(row(17), "       12-18-26     100    59.500    58.500    59.000");
+  EXPECT_EQ(row(7).substr(7, 8), "12-04-26");
+  EXPECT_EQ(row(22).substr(0, 39), "U=Update volume and prices for 12-21-26");
+  EXPECT_EQ(row(24), "Press appropriate key for required function:");
+  // The selected cell is the latest slot's volume, in the selector block colours.
+  EXPECT_EQ(last().cell(17, 16).attribute, makeAttribute(0, 7));
+  EXPECT_EQ(last().cell(17, 25).attribute, makeAttribute(7, 0));
+}
+
+TEST_F(EntryTest, BrowsingScrollsAcrossTheWrapAndStopsAtTheEnds) {
+  writeIndex({ibm()});
+  writeHistory(entryHistory(40, 13));
+  keys().press(Key::extended(scan::kDown));  // at the latest slot
+  keys().press(Key::extended(scan::kPageUp));  // top to the window's top: 10 slots up
+  for (int i = 0; i < 11; ++i) keys().press(Key::extended(scan::kUp));
+  keys().press(Key::extended(scan::kHome));
+  keys().press(Key::extended(scan::kUp));
+  run();
+  const auto& waits = keys().waits();
+  ASSERT_GE(waits.size(), 16u);
+  EXPECT_EQ(f.rowAt(waits[1], 25), "Selector block is at most recent entry.");
+  // PgUp: the list starts 10 slots earlier and its top is selected.
+  EXPECT_EQ(waits[2].text(7, 8, 8), "11-20-26");
+  EXPECT_EQ(waits[2].cell(7, 16).attribute, makeAttribute(0, 7));
+  // Eleven Ups from the top line scroll one line each.
+  EXPECT_EQ(waits[13].text(7, 8, 8), "11-05-26");
+  EXPECT_EQ(waits[13].text(8, 8, 8), "11-06-26");
+  // Home shows the oldest slot on top; Up there says so.
+  EXPECT_EQ(waits[14].text(7, 8, 8), dateText(entryHistory(40, 13).slots[13].date));
+  EXPECT_EQ(f.rowAt(waits[15], 25), "Selector block is at the oldest entry.");
+}
+
+TEST(EntryStart, ExitsWhenNoSecurityWithAHistoryCanBeUsed) {
+  struct Case {
+    const char* what;
+    std::vector<IndexRecord> entries;
+    std::int16_t selected;
+    std::int16_t stamp;
+    std::string keys;  // answers to the prompts
+    char letter;
+    const char* program;
+  };
+  testing::EntryMachine sample;
+  IndexRecord none = sample.ibm();
+  none.historySize = 0;
+  const Case cases[] = {
+      {"no history kept", {none}, 1, testing::kEntryStamp, "", 'M', "QKMMENU2"},
+      {"the selected entry beyond the count", {sample.ibm()}, 2, testing::kEntryStamp, "", 'M', "QKMMENU2"},
+      {"another stamp, given up", {sample.ibm()}, 1, 5, "\x1b", 'S', "QKMMENU2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::EntryMachine m;
+    m.writeIndex(c.entries, c.selected);
+    m.writeHistory(entryHistory(40, 40));
+    m.keys().type(c.keys);
+    m.run('E', c.stamp);
+    EXPECT_EQ(m.f.machine.programs.started(), c.program);
+    EXPECT_EQ(m.letterOnDisk(), c.letter);
+  }
+}
+
+}  // namespace
+}  // namespace qk
