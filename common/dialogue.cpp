@@ -29,6 +29,16 @@ void waitEnterOrEsc(Program& p) {
   clearRows(p, 23);
 }
 
+void waitForEsc(Program& p) {
+  const int row = p.screen.cursorRow();
+  const int column = p.screen.cursorColumn();
+  for (;;) {
+    waitKeyAt(p, row, column);
+    if (p.escPressed) return;
+    wrongKey(p);
+  }
+}
+
 void askYesNo(Program& p) {
   printKeyPrompt(p, {" (", "Y", "=Yes, ", "N", "=No)?"});
   const int row = p.screen.cursorRow();

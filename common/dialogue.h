@@ -12,6 +12,9 @@ void clearRows(Program& p, int firstRow);
 // caller reads escPressed.
 void waitEnterOrEsc(Program& p);
 
+// Waits at the cursor for Esc; every other key gives the wrong-key message.
+void waitForEsc(Program& p);
+
 // The caller has printed its question on the current row. Prints " (Y=Yes, N=No)?" and waits:
 // Y or N sets yesNoAnswer and echoes the capital; Esc returns with yesNoAnswer unchanged.
 void askYesNo(Program& p);

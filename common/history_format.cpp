@@ -67,7 +67,10 @@ std::string priceFileName(std::string_view dataPath, std::string_view symbol,
                           std::int16_t historySize) {
   std::string name(dataPath);
   name += historySize < 0 ? 'D' : 'W';
-  name += withoutLeadingBlanks(symbol);
+  // A symbol never holds a "\" (the symbol dialogue refuses it); one from a damaged index must
+  // not make the rest of the name a file in some folder. It goes in as "/", which no DOS name
+  // holds, so that the name resolves to no file at all.
+  for (const char c : withoutLeadingBlanks(symbol)) name += c == '\\' ? '/' : c;
   name += ".QKP";
   return name;
 }

@@ -35,7 +35,8 @@ using HistoryRecordBytes = std::array<std::uint8_t, kHistoryRecordLength>;
 using HistoryRecordView = std::span<const std::uint8_t, kHistoryRecordLength>;
 
 // Data path + "D" (negative `historySize`) or "W" + the symbol without its leading blanks +
-// ".QKP".
+// ".QKP". A "\" in the symbol (only a damaged index holds one) becomes "/", so that the name
+// names no file rather than one in a folder.
 std::string priceFileName(std::string_view dataPath, std::string_view symbol,
                           std::int16_t historySize);
 std::string priceFileName(std::string_view dataPath, const IndexRecord& record);

@@ -314,6 +314,16 @@ IndexOutcome createIndex(Program& p, IndexTable& index) {
 
 namespace {
 
+// Opens the index and reads record 1 and the file's length; `exists` is false when there is no
+// index (a file found empty is removed).
+Status readFirstRecord(RandomFile& file, const std::string& name, IndexRecordBytes& record,
+                       std::int64_t& length, bool& exists) {
+  exists = false;
+  if (Status status = file.openExisting(name, exists); !status.ok() || !exists) return status;
+  if (Status status = file.length(length); !status.ok()) return status;
+  return file.read(0, record);
+}
+
 // Opens the index and reads its header. `result` is kOk with `header` filled when the file
 // exists and is not damaged, kDamaged when it is, kMissing when there is none (a file found
 // empty is removed).
@@ -321,10 +331,9 @@ Status readHeader(RandomFile& file, const std::string& name, IndexHeader& header
                   IndexRecordBytes& record, IndexReadResult& result) {
   result = IndexReadResult::kMissing;
   bool exists = false;
-  if (Status status = file.openExisting(name, exists); !status.ok() || !exists) return status;
   std::int64_t length = 0;
-  if (Status status = file.length(length); !status.ok()) return status;
-  if (Status status = file.read(0, record); !status.ok()) return status;
+  if (Status status = readFirstRecord(file, name, record, length, exists); !status.ok() || !exists)
+    return status;
   header = readIndexHeader(record);
   result = isDamagedIndex(record, length) ? IndexReadResult::kDamaged : IndexReadResult::kOk;
   return Status::success();
@@ -432,14 +441,13 @@ Status readSelectedSymbol(FileSystem& files, const std::string& dataPath, std::i
 Status readEntryCount(FileSystem& files, const std::string& dataPath, int& entryCount) {
   entryCount = 0;
   RandomFile file(files);
+  IndexRecordBytes record{};
+  std::int64_t length = 0;
   bool exists = false;
-  if (Status status = file.openExisting(indexFileName(dataPath), exists); !status.ok() || !exists) {
+  if (Status status = readFirstRecord(file, indexFileName(dataPath), record, length, exists);
+      !status.ok() || !exists) {
     return status;
   }
-  std::int64_t length = 0;
-  if (Status status = file.length(length); !status.ok()) return status;
-  IndexRecordBytes record{};
-  if (Status status = file.read(0, record); !status.ok()) return status;
   if (Status status = file.close(); !status.ok()) return status;
   // Bytes 9-10 whatever the header looks like; a negative count, or one that the file is too
   // short for, counts no securities.

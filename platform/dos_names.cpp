@@ -45,10 +45,11 @@ struct SplitName {
   std::vector<std::string_view> components;  // the last may be empty: a name ending in "\"
 };
 
-// DOS names never hold "/", NUL or ":" inside a component, and no name is made of blanks only.
+// DOS names never hold "/", NUL or ":" inside a component, and never begin with a blank (a
+// directory entry whose first byte is a blank is not a name), so no name is made of blanks and
+// a path of blanks before a file name leads nowhere.
 bool isDosComponent(std::string_view component) {
-  if (!component.empty() && component.find_first_not_of(' ') == std::string_view::npos)
-    return false;
+  if (!component.empty() && component.front() == ' ') return false;
   return component.find_first_of(std::string_view("/:\0", 3)) == std::string_view::npos;
 }
 

@@ -8,7 +8,6 @@
 #include "common/fatal_report.h"
 #include "common/history_file.h"
 #include "common/history_format.h"
-#include "common/keyboard.h"
 #include "common/messages.h"
 #include "common/screen_output.h"
 #include "select/file_traps.h"
@@ -76,13 +75,7 @@ void waitAfterFullDisk(Program& p, std::string_view first, std::string_view seco
   printAt(p, 20, 1, second);
   p.screen.locate(21, 1);
   printKeyPrompt(p, {"Press the ", "Esc", " key to restore the menu."});
-  for (;;) {
-    p.screen.locate(21, 39);
-    p.screen.setCursorVisible(true);
-    waitKey(p);
-    if (p.escPressed) return;
-    wrongKey(p);
-  }
+  waitForEsc(p);
 }
 
 void setUpPriceHistory(Program& p, SelectScreen& s) {

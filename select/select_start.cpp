@@ -3,7 +3,6 @@
 #include "common/dialogue.h"
 #include "common/disk_prompts.h"
 #include "common/index_file.h"
-#include "common/keyboard.h"
 #include "common/messages.h"
 #include "common/screen_output.h"
 #include "common/start_up.h"
@@ -22,14 +21,8 @@ namespace {
   useTextColours(p);
   p.screen.locate(24, 1);
   printKeyPrompt(p, {"Press the ", "Esc", " key to return to the Master Menu."});
-  const int column = p.screen.cursorColumn();
-  for (;;) {
-    p.screen.locate(24, column);
-    p.screen.setCursorVisible(true);
-    waitKey(p);
-    if (p.escPressed) backToMenu(p);
-    wrongKey(p);
-  }
+  waitForEsc(p);
+  backToMenu(p);
 }
 
 // An index no program may use: too big, or damaged. Nothing has been written to it.

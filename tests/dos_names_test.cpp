@@ -100,6 +100,9 @@ TEST_F(DosNames, DrivesAndFoldersThatAreNotThereAreRefused) {
       {std::string_view("C:\\MUTFUNDS\\D\0.QKP", 18), 53},
       {"        ", 53},  // a name of blanks
       {"C:\\MUTFUNDS\\   ", 53},
+      {"       INDEXFIL.QKX", 53},  // a path of blanks before the file name
+      {"C:\\MUTFUNDS\\ DIBM.QKP", 53},
+      {"B:\\ SUB\\WIBM.QKP", 53},
   };
   for (const Case& c : cases) {
     std::string path = "stale";

@@ -202,6 +202,8 @@ TEST(HistoryFile, NamesFollowTheKindAndTheSymbolWithoutLeadingBlanks) {
   EXPECT_EQ(priceFileName("", "   IBM", -250), "DIBM.QKP");
   EXPECT_EQ(priceFileName("B:\\DATA\\", "   IBM", 52), "B:\\DATA\\WIBM.QKP");
   EXPECT_EQ(priceFileName("A:", "BRK-A+", -31), "A:DBRK-A+.QKP");
+  // A "\" of a damaged symbol is kept out of the name's folders.
+  EXPECT_EQ(priceFileName("B:\\DATA\\", "  A\\B", -31), "B:\\DATA\\DA/B.QKP");
   IndexRecord record;
   record.symbol = "    GE";
   record.historySize = 100;

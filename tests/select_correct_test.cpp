@@ -163,6 +163,40 @@ TEST_F(SelectCorrect, SymbolThatCannotBeAFileNameIsAMissingHistory) {
   EXPECT_EQ(entryOnDisk(1).historySize, -100);
 }
 
+// The same through the real name resolver, for every character a damaged index may put into a
+// symbol that no DOS file name can hold. A "\" never reaches into a folder named after the
+// symbol's first part, even when that folder holds a file of the rest's name.
+TEST(SelectCorrectDamagedSymbol, EveryCharacterNoFileNameHoldsIsAMissingHistory) {
+  struct Case {
+    std::string symbol;
+    const char* fileInFolder;  // a history file planted at this host name, or nullptr
+  };
+  const Case cases[] = {{"A/B", nullptr},
+                        {"A\\B", nullptr},
+                        {"A\\B", "DA/B.QKP"},
+                        {"A:B", nullptr},
+                        {std::string("A\0B", 3), nullptr}};
+  for (const Case& c : cases) {
+    testing::ProgramFixture g(ProgramKind::kStockSelect);
+    g.machine.writeFile("QKSETUP2.CTL", testing::settingsBytes('A'));
+    g.machine.writeFile("INDEXFIL.QKX", testing::indexFileBytes({security("DAMAGED", c.symbol, -100)}));
+    std::string planted;
+    if (c.fileInFolder != nullptr) {
+      g.machine.makeFolder("DA");
+      planted = testing::historyFileBytes(todayFrom(g.machine.clock.today()), HistoryKind::kDaily, 100);
+      g.machine.writeFile(c.fileInFolder, planted);
+    }
+    g.machine.console.pressExtended(scan::kRight).pressExtended(scan::kRight);
+    g.machine.console.type("c").type("150").enter();
+    g.runEntry(select::runStockSelect);
+    EXPECT_EQ(g.rowAt(g.wait(-1), 25), "Price history missing from data disk.") << c.symbol;
+    EXPECT_EQ(g.wait(-1).text(4, 40, 11), " 100 DAYS  ") << c.symbol;
+    if (c.fileInFolder != nullptr) {
+      EXPECT_TRUE(g.machine.readFile(c.fileInFolder) == planted) << c.fileInFolder << " was rewritten";
+    }
+  }
+}
+
 TEST_F(SelectCorrect, SecurityWithoutHistoryGetsOne) {
   writeIndex({security("XYZ CORP", "XYZ", 0)});
   toColumn(2);

@@ -3,6 +3,9 @@
 // data entry program and the master menu.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "select/list_view.h"
 #include "tests/data_file_fixture.h"
 #include "tests/select_test_fixture.h"
@@ -187,6 +190,21 @@ TEST_F(StockSelect, DataFolderGoneAtTheStartPromptsThenBackToTheMenu) {
   EXPECT_EQ(rowOf(f.wait(0), 24), "Press Enter to continue, or Esc to cancel.");
   EXPECT_EQ(f.machine.programs.started(), "QKMMENU2");
   EXPECT_EQ(settingsOnDisk(), settingsBytes('S', "\\GONE\\"));
+}
+
+// A data path of blanks names no folder a DOS file can be in: the index is missing, a new data
+// disk cannot be started there and the program goes back to the menu; no file appears in the
+// program directory.
+TEST_F(StockSelect, DataPathOfBlanksFindsAndCreatesNoIndex) {
+  keys().type("y");
+  run("       ");
+  EXPECT_EQ(rowOf(f.wait(0), 25), "File INDEXFIL.QKX missing from data disk");
+  EXPECT_EQ(rowOf(f.wait(0), 22), "Are you starting a new data disk (Y=Yes, N=No)?");
+  EXPECT_EQ(f.machine.programs.started(), "QKMMENU2");
+  for (const auto& entry : std::filesystem::directory_iterator(f.machine.directory())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_EQ(name.find("INDEXFIL"), std::string::npos) << name;
+  }
 }
 
 // The index cannot be rewritten when the stamp is renewed at the start (a full disk, a full
