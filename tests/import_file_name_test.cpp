@@ -1,5 +1,8 @@
 #include "update/import_file_name.h"
 
+#include "common/messages.h"
+#include "platform/status.h"
+
 #include <gtest/gtest.h>
 
 namespace qk::update {
@@ -17,7 +20,7 @@ const NameCase kNameCases[] = {
     {"C:\\STOCKS\\DATA.ASC", std::nullopt},
     {"\\A\\B\\C", std::nullopt},
     {"", kNameMissingText},
-    {"Z:DATA", kBadDriveText},
+    {"Z:DATA", diskErrorText(error::kPathNotFound)},
     {"C:", kNameMissingText},
     {"E1:X", kBadSyntaxText},
     {"DATA.ASCI", kNameMissingText},

@@ -1,5 +1,8 @@
 #include "update/import_file_name.h"
 
+#include "common/messages.h"
+#include "platform/status.h"
+
 namespace qk::update {
 
 namespace {
@@ -74,7 +77,7 @@ std::optional<std::string_view> checkImportFileName(std::string_view name) {
   if (name.empty()) return kNameMissingText;
   std::size_t p = 0;
   if (name.size() >= 2 && name[1] == ':') {
-    if (name[0] < 'A' || name[0] > 'Y') return kBadDriveText;
+    if (name[0] < 'A' || name[0] > 'Y') return diskErrorText(error::kPathNotFound);
     p = 2;
     if (p >= name.size()) return kNameMissingText;
   }

@@ -10,10 +10,10 @@
 namespace qk::update {
 
 inline constexpr std::string_view kNameMissingText = "The file name is missing or is too long.";
-inline constexpr std::string_view kBadDriveText = "Invalid disk drive / can't find sub-dir.";
 inline constexpr std::string_view kBadSyntaxText = "Improper syntax in file specification.";
 
 // The message for `name` (trailing blanks already removed), or nothing when it is a usable name.
+// A drive letter past "Y" gets the message of a path that cannot be found.
 std::optional<std::string_view> checkImportFileName(std::string_view name);
 
 }  // namespace qk::update
