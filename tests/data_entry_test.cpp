@@ -82,3 +82,70 @@ TEST(EntryStart, ExitsWhenNoSecurityWithAHistoryCanBeUsed) {
 
 }  // namespace
 }  // namespace qk
+
+namespace qk {
+namespace {
+
+using testing::EntryTest;
+using testing::entryHistory;
+
+TEST_F(EntryTest, AHistoryTooBigIsRefusedWithOnlyEscBackToTheStockSelectScreen) {
+  writeIndex({ibm()});
+  // A file of 320 slots: one more slot than the largest history, announced in the header.
+  std::string file = testing::historyBytes(entryHistory(319, 319));
+  file += file.substr(file.size() - 32);
+  for (std::size_t at : {6u, 8u}) {
+    file[at] = static_cast<char>(320 & 0xFF);
+    file[at + 1] = static_cast<char>(320 >> 8);
+  }
+  f.machine.writeFile("DIBM.QKP", file);
+  keys().type("x").esc();
+  run();
+  ASSERT_GE(keys().waits().size(), 2u);
+  EXPECT_EQ(f.rowAt(keys().waits()[0], 25), "Price history too big for this program.");
+  EXPECT_EQ(f.rowAt(keys().waits()[0], 14), "Press the Esc key to return to the Stock Select screen.");
+  EXPECT_EQ(f.rowAt(keys().waits()[1], 25), "Wrong key pressed, try again.");
+  EXPECT_EQ(f.machine.programs.started(), "QKADDEL2");
+  EXPECT_EQ(letterOnDisk(), 'A');
+}
+
+TEST_F(EntryTest, AMissingHistoryGivenUpGoesBackToTheStockSelectScreen) {
+  writeIndex({ibm()});
+  keys().esc();
+  run();
+  ASSERT_FALSE(keys().waits().empty());
+  EXPECT_EQ(f.rowAt(keys().waits()[0], 25), "Price history missing from data disk.");
+  EXPECT_EQ(f.machine.programs.started(), "QKADDEL2");
+  EXPECT_FALSE(f.machine.fileExists("DIBM.QKP")) << "nothing was created";
+}
+
+TEST_F(EntryTest, TheChartStartChecksTheAdapterAndTheData) {
+  struct Case {
+    const char* what;
+    bool graphics;
+    bool data;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no graphics at all", false, true, "CGA (graphics adapter) not available."},
+      {"no data in any slot", true, false, "No price history data has been entered."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::EntryMachine m;
+    m.writeIndex({m.ibm()});
+    PriceHistory history = entryHistory(40, 40);
+    if (!c.data)
+      for (HistorySlot& slot : history.slots) slot.close = slot.volume = 0;
+    m.writeHistory(history);
+    m.f.machine.console.setGraphicsPresent(c.graphics);
+    m.f.machine.graphics.setCanShowPixels(c.graphics);
+    m.run('G');
+    ASSERT_FALSE(m.keys().waits().empty());
+    EXPECT_EQ(m.f.rowAt(m.keys().waits()[0], 25), c.message);
+    EXPECT_EQ(m.f.rowAt(m.keys().waits()[0], 24), "Press appropriate key for required function:");
+  }
+}
+
+}  // namespace
+}  // namespace qk
