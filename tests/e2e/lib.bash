@@ -57,3 +57,30 @@ expect_row() {
 
 # Byte N (1-based) of a file, as a character.
 byte_at() { dd if="$1" bs=1 skip=$(($2 - 1)) count=1 2>/dev/null; }
+
+# On the stock select screen's add dialogue: adds the daily security IBM of the NYSE with a
+# history of $1 days, earnings 2.50, dividend 1.20, goals 40-60 and limit 35.50.
+add_daily_ibm() {
+  local days=$1
+  wait_for "Enter the name of the stock (or other security):"
+  send "INTL BUS MACHINES" Enter
+  wait_for "for None:"
+  send d
+  wait_for "What is the maximum number of days or weeks"
+  send "$days" Enter
+  wait_for "Enter the symbol here:"
+  send ibm Enter
+  wait_for "Enter the exchange (NYSE, AMEX, OTC, etc.):"
+  send nyse Enter
+  wait_for "Enter the annual earnings per share"
+  send 2.5 Enter
+  wait_for "Enter the annual dividend or interest per unit:"
+  send 1.2 Enter
+  wait_for "Enter the LOWEST estimate first:"
+  send 40 Enter
+  wait_for "Enter the HIGHEST estimate next:"
+  send 60 Enter
+  wait_for "Enter the stop (or other) limit price:"
+  send 35.5 Enter
+  wait_for "   1/111 full"
+}
