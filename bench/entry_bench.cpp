@@ -15,8 +15,7 @@
 #include "common/settings_record.h"
 #include "entry/data_entry.h"
 #include "platform/fake/fake_platform.h"
-#include "platform/terminal_console.h"
-#include "tests/support/pseudo_terminal.h"
+#include "bench/screen_update.h"
 
 namespace qk {
 namespace {
@@ -80,25 +79,7 @@ std::vector<TextScreen> screensOfUpPresses() {
 }
 
 void measureUpdate(benchmark::State& state, int from, int to) {
-  const std::vector<TextScreen> screens = screensOfUpPresses();
-  PseudoTerminal terminal(25, 80);
-  std::string error;
-  auto console = TerminalConsole::create({terminal.programFd(), terminal.programOutput(), "xterm-256color"}, error);
-  if (!terminal.ok() || !console || screens.size() <= static_cast<std::size_t>(to)) {
-    state.SkipWithError(("no terminal or too few screens: " + error).c_str());
-    return;
-  }
-  double bytes = 0;
-  for (auto _ : state) {
-    console->show(screens[static_cast<std::size_t>(from)]);
-    terminal.readOutput(2);
-    const auto start = std::chrono::steady_clock::now();
-    console->show(screens[static_cast<std::size_t>(to)]);
-    const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    bytes = static_cast<double>(terminal.readOutput(2).size());
-  }
-  state.counters["bytes"] = bytes;
+  measureScreenUpdate(state, screensOfUpPresses(), from, to);
 }
 
 void BM_EntryUpWithinWindow(benchmark::State& state) { measureUpdate(state, 1, 2); }

@@ -10,8 +10,7 @@
 #include "common/index_format.h"
 #include "common/settings_record.h"
 #include "platform/fake/fake_platform.h"
-#include "tests/support/pseudo_terminal.h"
-#include "platform/terminal_console.h"
+#include "bench/screen_update.h"
 #include "select/stock_select.h"
 
 namespace qk {
@@ -61,25 +60,7 @@ std::vector<TextScreen> screensOfDownPresses() {
 }
 
 void measureUpdate(benchmark::State& state, int from, int to) {
-  const std::vector<TextScreen> screens = screensOfDownPresses();
-  PseudoTerminal terminal(25, 80);
-  std::string error;
-  auto console = TerminalConsole::create({terminal.programFd(), terminal.programOutput(), "xterm-256color"}, error);
-  if (!terminal.ok() || !console || screens.size() <= static_cast<std::size_t>(to)) {
-    state.SkipWithError(("no terminal or too few screens: " + error).c_str());
-    return;
-  }
-  double bytes = 0;
-  for (auto _ : state) {
-    console->show(screens[static_cast<std::size_t>(from)]);
-    terminal.readOutput(2);
-    const auto start = std::chrono::steady_clock::now();
-    console->show(screens[static_cast<std::size_t>(to)]);
-    const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    bytes = static_cast<double>(terminal.readOutput(2).size());
-  }
-  state.counters["bytes"] = bytes;
+  measureScreenUpdate(state, screensOfDownPresses(), from, to);
 }
 
 void BM_SelectDownWithinWindow(benchmark::State& state) { measureUpdate(state, 0, 1); }
