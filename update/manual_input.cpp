@@ -65,14 +65,12 @@ bool askRowValues(Program& p, UpdateScreen& s) {
 // One row from cleared to completed. False when Esc put it back.
 bool typeRow(Program& p, UpdateScreen& s) {
   const int row = s.window.selected;
-  PriceRow& r = s.selectedRow();
-  const PriceRow saved = r;
-  r = PriceRow{saved.ticker};
+  const PriceRow saved = s.selectedRow();
+  s.selectedRow() = PriceRow{saved.ticker};
   drawValueColumns(p, s, row);
   drawRowColumn(p, s, row, RowColumn::kPrevious);
   drawRowColumn(p, s, row, RowColumn::kChange);
-  FieldAnswer previous = FieldAnswer::esc();
-  if (askRowValues(p, s)) previous = askRowItem(p, kPreviousField);
+  const FieldAnswer previous = askRowValues(p, s) ? askRowItem(p, kPreviousField) : FieldAnswer::esc();
   if (previous.kind == FieldAnswer::Kind::kEsc) {
     s.selectedRow() = saved;
     drawRowLine(p, s, row);
