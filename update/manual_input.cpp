@@ -1,8 +1,8 @@
 #include "update/manual_input.h"
 
 #include "common/dialogue.h"
+#include "common/item_field.h"
 #include "common/messages.h"
-#include "common/number_input.h"
 #include "common/screen_output.h"
 #include "common/value_rules.h"
 
@@ -20,14 +20,7 @@ FieldAnswer askRowItem(Program& p, const ItemField& field) {
   clearRows(p, kPromptRow);
   useTextColours(p);
   printAt(p, kPromptRow, 1, field.prompt);
-  p.field.decimalsAllowed = field.decimalsAllowed;
-  p.field.lowLimit = field.lowLimit;
-  p.field.highLimit = field.highLimit;
-  p.screen.locate(kPromptRow, field.fieldColumn);
-  readFractionNumber(p);
-  if (p.field.typedCount < 0) return FieldAnswer::esc();
-  if (p.field.typedCount == 0) return FieldAnswer::empty();
-  return FieldAnswer::typed(p.field.numberValue);
+  return readItemField(p, field, kPromptRow);
 }
 
 void drawValueColumns(Program& p, const UpdateScreen& s, int row) {
