@@ -108,8 +108,10 @@ TEST(PriceImport, ItemOrderRules) {
     std::string keys;
     std::optional<std::string> order;  // nothing: ended with Esc
     const char* message;               // on row 25 on the way, if any
+    Key before{};                      // a key pressed before the typed ones, if any
   };
   const Case cases[] = {
+      {"C\r", "C", "Invalid or duplicate item specification", Key::extended(scan::kUp)},
       {"M\x1b", std::nullopt, "Invalid or duplicate item specification"},
       {"CV\r", "CV", ""},
       {"abv\r", "ABV", ""},
@@ -124,6 +126,7 @@ TEST(PriceImport, ItemOrderRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     UpdateMachine m;
+    if (!c.before.isNone()) m.keys().press(c.before);
     m.keys().type(c.keys);
     update::UpdateScreen s;
     std::optional<std::string> order;
