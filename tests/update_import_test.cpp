@@ -231,5 +231,19 @@ TEST(PriceImport, TheFileNameIsKeptForTheUpdate) {
   EXPECT_EQ(m.f.row(22), "") << "the import message is cleared";
 }
 
+TEST(PriceImport, AFileThatCannotBeOpenedIsNotFound) {
+  for (const int code : {53, 70, 24, 5}) {
+    SCOPED_TRACE(code);
+    UpdateMachine m;
+    m.writeIndex(lettered(1));
+    m.f.machine.writeFile("prices.asc", "AA 8\r\n");
+    m.f.machine.faults.add({FileOperation::kOpenText, code, 1});
+    m.keys().type("IC\rPRICES.ASC\r\r");
+    m.run('D');
+    EXPECT_TRUE(shown(m, 25, "File not found in specified directory."));
+    EXPECT_EQ(m.row(5), lineOf("AA", 0, 8, 8, 8, 0)) << "Enter on the name kept in the field opens it";
+  }
+}
+
 }  // namespace
 }  // namespace qk

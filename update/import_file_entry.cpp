@@ -2,7 +2,6 @@
 
 #include "common/dialogue.h"
 #include "common/disk_prompts.h"
-#include "common/fatal_report.h"
 #include "common/field_input.h"
 #include "common/messages.h"
 #include "common/screen_output.h"
@@ -43,15 +42,15 @@ Opened openImportFile(Program& p, const std::string& name, FileHandle& handle) {
   for (;;) {
     const Status status = p.platform.files.openText(name, handle);
     if (status.ok()) return Opened::kOpen;
-    if (status.is(error::kFileNotFound)) {
-      showError(p, "File not found in specified directory.");
-      return Opened::kTypeAgain;
-    }
     if (status.is(error::kPathNotFound)) {
       showDiskError(p, status);
       return Opened::kTypeAgain;
     }
-    if (!status.is(error::kDiskNotReady)) reportFatalError(p, status);
+    if (!status.is(error::kDiskNotReady)) {
+      // A missing file, and any other file that cannot be read (no permission, a folder).
+      showError(p, "File not found in specified directory.");
+      return Opened::kTypeAgain;
+    }
     showDiskError(p, status);
     const bool retry = hasDrive(name) ? askForImportDiskette(p, name) : askForDisketteAtRow24(p) == DiskAnswer::kRetry;
     if (!retry) return Opened::kCancelled;
