@@ -7,6 +7,8 @@
 #include "common/key_loop.h"
 #include "common/messages.h"
 #include "common/start_up.h"
+#include "update/transfer_command.h"
+#include "update/update_command.h"
 #include "update/update_commands.h"
 #include "update/update_screen.h"
 #include "update/update_start.h"
@@ -19,8 +21,8 @@ using Command = Redraw (*)(Program&, UpdateScreen&);
 
 // Up, Down, PgUp, PgDn, Home, End as extended keys and as the keypad's digits, then the command
 // letters in both cases, in the order of kCommands.
-constexpr KeyTable kKeys{"HPIQGO", "829371hHxX"};
-constexpr std::array<Command, 2> kCommands{showUpdateHelp, exitToMenu};
+constexpr KeyTable kKeys{"HPIQGO", "829371hHxXtTuU"};
+constexpr std::array<Command, 4> kCommands{showUpdateHelp, exitToMenu, transferWeeklyData, updateHistories};
 
 constexpr TableKey kTableKeys[] = {TableKey::kUp, TableKey::kDown, TableKey::kPgUp,
                                    TableKey::kPgDn, TableKey::kHome, TableKey::kEnd};
