@@ -54,34 +54,9 @@ wait_for "MASTER MENU SCREEN"
 send q
 wait_for "EXITED:0"
 
-python3 - "$suite/DIBM.QKP" <<'PY' || fail "the price history differs from what U should have written"
-import datetime, struct, sys
-
-def le16(value):
-    return struct.pack("<h", value)
-
-def mbf_single(value):
-    # Microsoft Binary Format: 23-bit mantissa (implied leading 1) least significant byte
-    # first, the sign in the top bit of byte 3, byte 4 the exponent biased by 129.
-    if value == 0:
-        return bytes(4)
-    exponent = 0
-    mantissa = float(abs(value))
-    while mantissa >= 2:
-        mantissa /= 2
-        exponent += 1
-    while mantissa < 1:
-        mantissa *= 2
-        exponent -= 1
-    bits = round((mantissa - 1) * (1 << 23))
-    sign = 0x800000 if value < 0 else 0
-    return struct.pack("<I", bits | sign)[:3] + bytes([exponent + 129])
-
-def day_number(date):
-    return (date.year - 1920) * 1000 + date.timetuple().tm_yday
-
-def slot(date, close):
-    return b"".join(mbf_single(v) for v in (day_number(date), 0, 0, 0, close, 0, 0, 0))
+PYTHONPATH="$(dirname "$0")" python3 - "$suite/DIBM.QKP" <<'PY' || fail "the price history differs from what U should have written"
+import datetime, sys
+from history_bytes import header, require_bytes, slot
 
 today = datetime.date.today()
 # The file as created: 40 weekdays up to the last one before today.
@@ -92,29 +67,21 @@ while len(dates) < 40:
         dates.append(day)
     day -= datetime.timedelta(days=1)
 dates.reverse()
-slots = [slot(date, 0) for date in dates]
+slots = [slot((date, 0, 0, 0, 0, 0, 0, 0)) for date in dates]
 
 # The update date is today; its slot is the last weekday on or before it. On a weekday that is a
 # new slot in the place of the oldest (slot 1); at a weekend it is the latest slot as created.
 target = today
 while target.weekday() >= 5:
     target -= datetime.timedelta(days=1)
+holiday = (target, 0, 0, 0, -1, 0, 0, 0)
 if target > dates[-1]:
     latest = 1
-    slots[0] = slot(target, -1)
+    slots[0] = slot(holiday)
 else:
     latest = 40
-    slots[39] = slot(dates[39], -1)
+    slots[39] = slot(holiday)
 
-expected = (b"QKP2" + le16(32) + le16(40) + le16(40) + le16(1) + le16(latest) + le16(0) * 3 +
-            b"    " + bytes(8)) + b"".join(slots)
-history = open(sys.argv[1], "rb").read()
-if history != expected:
-    for at in range(min(len(history), len(expected))):
-        if history[at] != expected[at]:
-            print(f"DIBM.QKP differs at byte {at + 1}", file=sys.stderr)
-            break
-    print(f"DIBM.QKP has {len(history)} bytes, expected {len(expected)}", file=sys.stderr)
-    sys.exit(1)
+require_bytes(sys.argv[1], header(40, 1, latest) + b"".join(slots))
 PY
 echo "price update journey passed"
