@@ -249,6 +249,40 @@ TEST_F(UpdateFilesTest, AHistoryOfMoreSlotsThanTheRingHoldsIsPassedOver) {
   EXPECT_FALSE(s.newData);
 }
 
+// Disk problems on the way: a retry goes on with the loop, giving up ends it with the files
+// before written and the new-data flag kept.
+TEST_F(UpdateFilesTest, DiskProblemsRetryOrEndTheLoop) {
+  struct Case {
+    const char* what;
+    Fault fault;
+    const char* keys;  // at the prompts after the fault
+    bool s2Written;
+  };
+  const Case cases[] = {
+      // Opens: S1 read, S1 write, then the read of S2.
+      {"drive not ready at the read, Enter", {FileOperation::kOpenRandom, 71, 3, false, "DS2"}, "\r", true},
+      {"drive not ready at the read, Esc", {FileOperation::kOpenRandom, 71, 1, true, "DS2"}, "\x1b", false},
+      {"write protected, given up", {FileOperation::kCommit, 70, 1, true, "DS2"}, "\x1by", false},
+  };
+  const PriceHistory ring = datedRing(dayOf89(1, 16), 1, {20, 21});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UpdateRun t;
+    for (const char* name : {"DS1.QKP", "DS2.QKP", "DS3.QKP"}) t.put(name, ring);
+    t.f.machine.faults.add(c.fault);
+    std::vector<PriceRow> rows;
+    for (const char* ticker : {"S1", "S2", "S3"}) rows.push_back(rowOf(ticker, 0, 0, 0, -1));
+    t.update(false, rows, std::string("011889\r\r") + c.keys);
+    ASSERT_TRUE(t.returned);
+    EXPECT_GT(t.f.machine.faults.fired(), 0);
+    EXPECT_EQ(latestOf(t.onDisk("DS1.QKP")).close, -1);
+    EXPECT_EQ(t.onDisk("DS2.QKP") != ring, c.s2Written);
+    EXPECT_EQ(t.onDisk("DS3.QKP") != ring, c.s2Written) << "the loop went on or ended";
+    EXPECT_EQ(t.s.newData, !c.s2Written);
+    EXPECT_EQ(t.f.rowAt(t.f.screen(), 25), "") << "no missing-file message";
+  }
+}
+
 TEST_F(UpdateFilesTest, EscAtThePromptWritesNothing) {
   const PriceHistory ring = datedRing(dayOf89(1, 16), 1, {20, 21});
   put("DS1.QKP", ring);
