@@ -66,16 +66,31 @@ class UpdateRun {
 class UpdateFilesTest : public ::testing::Test, public UpdateRun {};
 
 TEST_F(UpdateFilesTest, TheDateQuestionNamesTodayAndTheRuleOfTheRun) {
-  update(true, {rowOf("WK", 5, 12, 10, 11)}, "\x1b");
-  ASSERT_TRUE(returned);
-  EXPECT_EQ(redraw, Redraw::kCommandArea);
-  EXPECT_EQ(rowAt(0, 19), "Enter the date for which current prices are to be updated:");
-  EXPECT_EQ(rowAt(0, 20), "(Press Enter by itself to use the current DOS system date, which is 01-20-89).");
-  EXPECT_EQ(rowAt(0, 21), "If you enter a date which falls on any day other than on a Friday, the program");
-  EXPECT_EQ(rowAt(0, 22), "will update prices for the PREVIOUS Friday.");
-  EXPECT_EQ(wait(0).cell(20, 8).attribute, wait(0).cell(20, 69).attribute) << "Enter and today in highlight";
-  EXPECT_NE(wait(0).cell(20, 8).attribute, wait(0).cell(20, 1).attribute);
-  EXPECT_TRUE(s.newData) << "Esc at the date changes nothing";
+  struct Case {
+    bool weekly;
+    const char* row21;
+    const char* row22;
+  };
+  const Case cases[] = {
+      {true, "If you enter a date which falls on any day other than on a Friday, the program",
+       "will update prices for the PREVIOUS Friday."},
+      {false, "Should the date be on a weekend, data for the PREVIOUS Friday will be updated.", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.weekly ? "weekly" : "daily");
+    UpdateRun t;
+    t.update(c.weekly, {rowOf("AB", 5, 12, 10, 11)}, "\x1b");
+    ASSERT_TRUE(t.returned);
+    EXPECT_EQ(t.redraw, Redraw::kCommandArea);
+    EXPECT_EQ(t.rowAt(0, 19), "Enter the date for which current prices are to be updated:");
+    EXPECT_EQ(t.rowAt(0, 20), "(Press Enter by itself to use the current DOS system date, which is 01-20-89).");
+    EXPECT_EQ(t.rowAt(0, 21), c.row21);
+    EXPECT_EQ(t.rowAt(0, 22), c.row22);
+    const TextScreen& screen = t.wait(0);
+    EXPECT_EQ(screen.cell(20, 8).attribute, screen.cell(20, 69).attribute) << "Enter and today in highlight";
+    EXPECT_NE(screen.cell(20, 8).attribute, screen.cell(20, 1).attribute);
+    EXPECT_TRUE(t.s.newData) << "Esc at the date changes nothing";
+  }
 }
 
 TEST_F(UpdateFilesTest, DateEntryRefusesWhatIsNoUpdateDate) {

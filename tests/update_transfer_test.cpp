@@ -59,7 +59,8 @@ TEST_F(TransferTest, AllSecuritiesGetTheirWeeksFilled) {
     EXPECT_EQ(second.close, 18);
     EXPECT_EQ(second.firstAverage, (14.0f + 18.0f) / 2);
     const HistorySlot& kept = after.slots[1];
-    const HistorySlot& was = emptyWeeks().slots[1];
+    const PriceHistory original = emptyWeeks();
+    const HistorySlot& was = original.slots[1];
     EXPECT_EQ((std::vector<float>{kept.date, kept.volume, kept.high, kept.low, kept.close}),
               (std::vector<float>{was.date, was.volume, was.high, was.low, was.close}))
         << "weeks with prices keep them";

@@ -64,8 +64,7 @@ void transferRow(Program& p, const PriceRow& row) {
   PriceHistory daily;
   if (readPriceHistory(p, dailyName, daily, kDailyReadingText) != HistoryRead::kRead) return;
   if (!transferWeeks(daily, weekly)) return;
-  useTextColours(p);
-  printAt(p, 24, 1, kComputingText);
+  showComputingAverages(p);
   recomputeAllAverages(weekly);
   clearRows(p, 24);
   (void)writePriceHistory(p, weeklyName, weekly);

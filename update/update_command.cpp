@@ -100,7 +100,7 @@ RowEnd updateRow(Program& p, UpdateScreen& s, int i, float date) {
   }
   // An update date before the latest slot fills an older slot, which recomputes every average.
   const bool older = history.slots[static_cast<std::size_t>(history.header.latestSlot - 1)].date > date;
-  if (older) printAt(p, 24, 1, kComputingText);
+  if (older) showComputingAverages(p);
   const Placement placement = placeCurrentPrices(history, {row.volume, row.high, row.low, row.current}, date);
   if (older) clearRows(p, 24);
   if (placement == Placement::kPassedOver) return RowEnd::kDone;
@@ -163,6 +163,11 @@ bool writePriceHistory(Program& p, const std::string& name, const PriceHistory& 
   const HistoryOutcome outcome = saveHistoryRing(p, name, history);
   clearRows(p, 22);
   return outcome == HistoryOutcome::kDone;
+}
+
+void showComputingAverages(Program& p) {
+  useTextColours(p);
+  printAt(p, 24, 1, "One moment please, computing moving averages ...");
 }
 
 void printUpdateWarning(Program& p, int row) {

@@ -17,7 +17,6 @@ namespace qk::update {
 inline constexpr std::string_view kNoNewDataText = "No new data is available for update.";
 inline constexpr std::string_view kDateRangeText = "Must be between 1-1-80 and current date.";
 inline constexpr std::string_view kHistoryMissingText = "Price history missing from data disk.";
-inline constexpr std::string_view kComputingText = "One moment please, computing moving averages ...";
 
 // How a date entry ended: a valid date, Enter on an empty field, or Esc.
 enum class DateEntry { kTyped, kNothingTyped, kCancelled };
@@ -49,6 +48,10 @@ HistoryRead readPriceHistory(Program& p, const std::string& name, PriceHistory& 
 // Writes a history whole with "Writing price history data, ..." on row 22 and the write trap;
 // rows 22-24 cleared afterwards. False when the user gave the write up (the file as it was).
 bool writePriceHistory(Program& p, const std::string& name, const PriceHistory& history);
+
+// "One moment please, computing moving averages ..." on row 24, before every slot's averages are
+// computed again.
+void showComputingAverages(Program& p);
 
 // At `row`: "WARNING:" in the error colour without blinking and that updating is about to begin;
 // on the next row the request not to interrupt the disk activity.
