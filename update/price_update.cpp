@@ -9,6 +9,8 @@
 #include "common/start_up.h"
 #include "update/manual_input.h"
 #include "update/price_import.h"
+#include "update/transfer_command.h"
+#include "update/update_command.h"
 #include "update/update_commands.h"
 #include "update/update_screen.h"
 #include "update/update_start.h"
@@ -21,8 +23,10 @@ using Command = Redraw (*)(Program&, UpdateScreen&);
 
 // Up, Down, PgUp, PgDn, Home, End as extended keys and as the keypad's digits, then the command
 // letters in both cases, in the order of kCommands.
-constexpr KeyTable kKeys{"HPIQGO", "829371hHxXiImM"};
-constexpr std::array<Command, 4> kCommands{showUpdateHelp, exitToMenu, importPrices, manualInput};
+// The order of the letters in the dispatch string: H, I, T, X, M, U.
+constexpr KeyTable kKeys{"HPIQGO", "829371hHiItTxXmMuU"};
+constexpr std::array<Command, 6> kCommands{showUpdateHelp, importPrices, transferWeeklyData,
+                                           exitToMenu,     manualInput,  updateHistories};
 
 constexpr TableKey kTableKeys[] = {TableKey::kUp, TableKey::kDown, TableKey::kPgUp,
                                    TableKey::kPgDn, TableKey::kHome, TableKey::kEnd};
