@@ -7,6 +7,7 @@
 #include "common/key_loop.h"
 #include "common/messages.h"
 #include "common/start_up.h"
+#include "update/history_import.h"
 #include "update/update_commands.h"
 #include "update/update_screen.h"
 #include "update/update_start.h"
@@ -66,10 +67,7 @@ constexpr KeyLoopScreen<UpdateScreen, Redraw> kScreen{kKeys, kCommands, browseKe
 void priceUpdate(Program& p) {
   startUp(p);
   const char letter = p.settings.handOverLetter();
-  if (letter == 'I') {
-    // The history import of the data entry program's security comes back to it.
-    handOver(p, 'E', "QKENTRY2");
-  }
+  if (letter == 'I') runScreen(p, [&] { importHistory(p); });
   if (letter != 'W' && letter != 'D') handOver(p, 'M', "QKMMENU2");
   UpdateScreen s;
   s.today = todayFrom(p.platform.clock.today());
