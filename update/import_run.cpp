@@ -46,13 +46,19 @@ MergeResult mergeWeeklyRecord(ImportRun& run, PriceHistory& history, const Histo
   return result;
 }
 
+// A daily record dated before the oldest slot never finds its slot: it is passed over before
+// the ring is searched, so that the years of a long file before the history cost little.
+MergeResult mergeDailyRecord(const ImportRun& run, PriceHistory& history, const HistoryRecord& record) {
+  if (record.date < slotAt(history, oldestSlot(history.header)).date) return MergeResult::kPassedOver;
+  return mergeHistoryRecord(history, record, run.beginning, run.today);
+}
+
 }  // namespace
 
 MergeResult mergeImportRecord(ImportRun& run, PriceHistory& history, const HistoryRecord& record) {
   if (history.slots.empty()) return MergeResult::kPassedOver;
-  const MergeResult result = history.header.period > kDailyPeriod
-                                 ? mergeWeeklyRecord(run, history, record)
-                                 : mergeHistoryRecord(history, record, run.beginning, run.today);
+  const MergeResult result = history.header.period > kDailyPeriod ? mergeWeeklyRecord(run, history, record)
+                                                                   : mergeDailyRecord(run, history, record);
   if (result == MergeResult::kMerged) ++run.merged;
   return result;
 }

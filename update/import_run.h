@@ -21,8 +21,9 @@ struct ImportRun {
   std::map<float, float> latestRecordOfWeek;
 };
 
-// Merges `record` into `history` and counts it when merged. A weekly record dated more than six
-// days before the oldest slot has no week in the history and is passed over.
+// Merges `record` into `history` and counts it when merged. A daily record dated before the
+// oldest slot, and a weekly one dated more than six days before it, has no slot in the history
+// and is passed over.
 MergeResult mergeImportRecord(ImportRun& run, PriceHistory& history, const HistoryRecord& record);
 
 }  // namespace qk::update
