@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/disk_prompts.h"
 #include "common/settings_record.h"
 #include "platform/fake/fault_plan.h"
 #include "tests/select_test_fixture.h"
@@ -73,9 +74,9 @@ class HistoryImportTest : public ::testing::Test {
   void typeImport(const std::string& beginning, const std::string& order) {
     keys().type(beginning + "\r").type(order + "\r").type(std::string(kImportName) + "\r").type("\r");
   }
-  void run(std::int16_t stamp = kStamp) {
+  void run(std::int16_t stamp = kStamp, std::string_view dataPath = "") {
     SettingsRecord record;
-    const std::string bytes = testing::settingsBytes('I');
+    const std::string bytes = testing::settingsBytes('I', dataPath);
     for (int i = 1; i <= 64; ++i) record.set(i, bytes[static_cast<std::size_t>(i - 1)]);
     record.setIndexStamp(stamp);
     f.machine.writeFile("QKSETUP2.CTL", record.bytes());
@@ -275,6 +276,56 @@ TEST_F(HistoryImportTest, TheItemOrderScreenRefusesBadOrders) {
   EXPECT_NE(waitShowing(19, "Enter the name of the ASCII input file:"), nullptr) << "MCU leads to the file name";
   expectBackInDataEntry();
   EXPECT_TRUE(historyUnchanged());
+}
+
+TEST_F(HistoryImportTest, HelpAtTheItemOrderStartsItAgainEmpty) {
+  writeHistory(ringEndingOn(on(2026, 12, 11), 10, kWeeklyPeriod));
+  f.machine.writeFile("QKPRHIS2.HLP", "HISTORY IMPORT HELP\r\n");
+  keys().type("\r").type("m").type("h");
+  keys().press(Key::character(27));  // leaves the help screens
+  keys().type("c\r");                // without the M typed before: no date
+  keys().press(Key::character(27));
+  run();
+  EXPECT_NE(waitShowing(1, "HISTORY IMPORT HELP"), nullptr);
+  const TextScreen* refused = waitShowing(25, "Must include date and close or bid & ask");
+  ASSERT_NE(refused, nullptr);
+  EXPECT_EQ(refused->text(13, 67, 12), " C          ");
+  EXPECT_EQ(f.rowAt(keys().waits()[0], 1).substr(0, 50), "IMPORT WEEKLY HISTORICAL PRICE/VOLUME DATA FOR IBM");
+  expectBackInDataEntry();
+}
+
+TEST(HistoryImportDiskettes, TheDataDisketteIsAskedForWhenBothNamesHaveDrives) {
+  struct Case {
+    const char* fileName;
+    bool asked;
+  };
+  const Case cases[] = {{"B:PRICES.TXT", true}, {"PRICES.TXT", false}};
+  const std::string instruction = disketteInstruction(ProgramKind::kPriceUpdate, "A:");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileName);
+    struct Run : HistoryImportTest {
+      void TestBody() override {}
+    } m;
+    m.f.machine.mapDrive('A', "prog/adisk");
+    m.f.machine.mapDrive('B', "prog/bdisk");
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(encodeHistory(ringEndingOn(on(2026, 12, 18), 10), bytes).ok());
+    m.f.machine.writeFile("adisk/DIBM.QKP", std::string(bytes.begin(), bytes.end()));
+    m.f.machine.writeFile("adisk/INDEXFIL.QKX", testing::indexFileBytes({testing::security("IBM", "IBM", -40)}, kStamp));
+    m.f.machine.writeFile("bdisk/PRICES.TXT", "12/17/26,99\r\n");
+    m.f.machine.writeFile("PRICES.TXT", "12/17/26,99\r\n");
+    m.keys().type("\r").type("MC\r").type(std::string(c.fileName) + "\r");
+    if (std::string_view(c.fileName).starts_with("B:")) m.keys().type("\r");  // the ASCII file's diskette
+    if (c.asked) m.keys().press(Key::character(27));  // Esc at the data diskette changes nothing
+    m.keys().type("\r");
+    m.run(kStamp, "A:");
+    m.expectBackInDataEntry();
+    bool asked = false;
+    for (const TextScreen& screen : m.keys().waits()) asked = asked || m.f.rowAt(screen, 23) == instruction;
+    EXPECT_EQ(asked, c.asked);
+    const PriceHistory after = testing::decodedHistory(m.f.machine.readFile("adisk/DIBM.QKP"));
+    EXPECT_FLOAT_EQ(slotOf(after, 2026, 12, 17)->close, 99);
+  }
 }
 
 TEST(HistoryImportCancel, EscAtEachStepLeavesTheHistoryAsItWas) {
