@@ -127,6 +127,23 @@ TEST_F(HistoryImportTest, MonthFirstCloseAndVolumeWithAQuotedDate) {
   EXPECT_EQ(count->text(1, 60, 12), "RELEASE 2.54");
 }
 
+TEST_F(HistoryImportTest, ACsvFileOfTodayWithItsHeaderLine) {
+  writeHistory(ringEndingOn(on(2026, 12, 18), 10));
+  writeImport(
+      "Date,Open,High,Low,Close,Adj Close,Volume\r\n"
+      "2026-12-17,45.10,46.00,44.80,45.50,45.40,120300\r\n"
+      "2026-12-16,45.00,45.20,44.00,46.50,46.40,99949\r\n");  // the close above the high
+  typeImport("", "ysabcsu");
+  run();
+  expectBackInDataEntry();
+  const PriceHistory after = onDisk();
+  EXPECT_EQ(slotOf(after, 2026, 12, 17), (HistorySlot{dayNumberOf(106, 12, 17), 1203, 46.0F, 44.8F, 45.5F, 0, 0, 0}));
+  EXPECT_EQ(slotOf(after, 2026, 12, 16), slotOf(ringEndingOn(on(2026, 12, 18), 10), 2026, 12, 16));
+  const TextScreen* count = waitShowing(25, "records imported.");
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(f.rowAt(*count, 25), "1 records imported.");
+}
+
 TEST(HistoryImportYears, TheYearsFrom1980UpToThisYear) {
   struct Case {
     const char* record;
