@@ -42,15 +42,6 @@ struct ImportState {
 [[noreturn]] void backToMenu(Program& p) { handOver(p, 'M', "QKMMENU2"); }
 [[noreturn]] void backToDataEntry(Program& p) { handOver(p, 'E', "QKENTRY2"); }
 
-// The host error of a read at start: the prompt for 71 and 76 (true: try again), the fatal
-// report for any other code.
-bool askAfterReadError(Program& p, const Status& status) {
-  if (status.is(error::kDiskNotReady) || status.is(error::kPathNotFound)) {
-    return askAfterDiskError(p, status) == DiskAnswer::kRetry;
-  }
-  reportFatalError(p, status);
-}
-
 // The selected security of the index, with the prompts until it reads or the user gives up.
 ListedSecurity readSecurity(Program& p) {
   for (;;) {
