@@ -30,7 +30,9 @@ const DateCase kDateCases[] = {
     {"89/1/13", DateOrder::kYearFirst, kJanuary13th1989},
     {"01/13-89", DateOrder::kMonthFirst, 0},   // mixed separators
     {"1/13", DateOrder::kMonthFirst, 0},       // no year
-    {"011389,", DateOrder::kMonthFirst, 0},    // a comma right after the date
+    {"011389,", DateOrder::kMonthFirst, kJanuary13th1989},  // a comma right after the date
+    {"2026-01-13,", DateOrder::kYearFirst, dayNumberOf(106, 1, 13)},
+    {"01/13/89;", DateOrder::kMonthFirst, 0},  // any other character after it
     {"0113890", DateOrder::kMonthFirst, 0},    // seven digits
     {"13/01/89", DateOrder::kMonthFirst, 0},   // month 13
     {"02/29/88", DateOrder::kMonthFirst, dayNumberOf(68, 2, 29)},

@@ -66,7 +66,8 @@ TEST(PriceUpdateStart, WaysBackToTheMasterMenu) {
       {"no security of the kind", testing::UpdateMachine::numbered(3, 52), 'D', "\r", "QKMMENU2", 'M',
        "No stocks tracked daily were found."},
       {"another letter", testing::UpdateMachine::numbered(3, 52), 'A', "", "QKMMENU2", 'M', ""},
-      {"the history import goes back to the data entry program", {}, 'I', "", "QKENTRY2", 'E', ""},
+      {"a history import whose index has another stamp, given up", testing::UpdateMachine::numbered(1, -40), 'I',
+       "\x1b", "QKMMENU2", 'M', "Wrong disk in drive, or missing file."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,6 +7,7 @@
 #include "common/key_loop.h"
 #include "common/messages.h"
 #include "common/start_up.h"
+#include "update/history_import.h"
 #include "update/manual_input.h"
 #include "update/price_import.h"
 #include "update/transfer_command.h"
@@ -72,10 +73,7 @@ constexpr KeyLoopScreen<UpdateScreen, Redraw> kScreen{kKeys, kCommands, browseKe
 void priceUpdate(Program& p) {
   startUp(p);
   const char letter = p.settings.handOverLetter();
-  if (letter == 'I') {
-    // The history import of the data entry program's security comes back to it.
-    handOver(p, 'E', "QKENTRY2");
-  }
+  if (letter == 'I') runScreen(p, [&] { importHistory(p); });
   if (letter != 'W' && letter != 'D') handOver(p, 'M', "QKMMENU2");
   UpdateScreen s;
   s.today = todayFrom(p.platform.clock.today());

@@ -7,43 +7,12 @@ source "$(dirname "$0")/lib.bash"
 
 install_suite
 start_in_terminal QKMMENU2
-wait_for "MASTER MENU SCREEN"
-send a
-wait_for "Are you starting a new data disk"
-send y
-wait_for "Enter the name of the stock (or other security):"
-send "INTL BUS MACHINES" Enter
-wait_for "for None:"
-send d
-wait_for "What is the maximum number of days or weeks"
-send 40 Enter
-wait_for "Enter the symbol here:"
-send ibm Enter
-wait_for "Enter the exchange (NYSE, AMEX, OTC, etc.):"
-send nyse Enter
-wait_for "Enter the annual earnings per share"
-send 2.5 Enter
-wait_for "Enter the annual dividend or interest per unit:"
-send 1.2 Enter
-wait_for "Enter the LOWEST estimate first:"
-send 40 Enter
-wait_for "Enter the HIGHEST estimate next:"
-send 60 Enter
-wait_for "Enter the stop (or other) limit price:"
-send 35.5 Enter
-wait_for "   1/111 full"
+add_daily_ibm
 
 send e
 wait_for "DATA ENTRY SCREEN - RELEASE 2.54"
 wait_for "Press appropriate key for required function:"
-send m
-wait_for "Enter the  FIRST moving average period:"
-send 3 Enter
-wait_for "Enter the  LAST  moving average period:"
-send Enter
-wait_for "Are these moving averages to be permanent"
-send y
-wait_for "Press appropriate key for required function:"
+set_first_average 3
 for prices in "1500 126 124_3/4 125_1/8" "1200 127 125 126.5" "900 128 126 127"; do
   read -r volume high low close <<<"$prices"
   send u
@@ -60,11 +29,10 @@ for prices in "1500 126 124_3/4 125_1/8" "1200 127 125 126.5" "900 128 126 127";
   wait_for "Press appropriate key for required function:"
 done
 # The third new day: three weekdays after the last one before today.
-third_day=$(python3 -c '
+third_day=$(bytes_python -c '
 import datetime
-day = datetime.date.today() - datetime.timedelta(days=1)
-while day.weekday() >= 5:
-    day -= datetime.timedelta(days=1)
+from qk_bytes import last_weekday_before_today
+day = last_weekday_before_today()
 for _ in range(3):
     day += datetime.timedelta(days=1)
     while day.weekday() >= 5:
@@ -76,34 +44,10 @@ wait_for "STOCK SELECT SCREEN"
 send q
 wait_for "EXITED:0"
 
-python3 - "$suite/DIBM.QKP" <<'PY' || fail "the price history differs from what was entered"
-import datetime, struct, sys
+bytes_python - "$suite/DIBM.QKP" <<'PY' || fail "the price history differs from what was entered"
+import datetime, sys
 
-def le16(value):
-    return struct.pack("<h", value)
-
-def mbf_single(value):
-    # Microsoft Binary Format: 23-bit mantissa (implied leading 1) least significant byte
-    # first, the sign in the top bit of byte 3, byte 4 the exponent biased by 129.
-    if value == 0:
-        return bytes(4)
-    exponent = 0
-    mantissa = float(abs(value))
-    while mantissa >= 2:
-        mantissa /= 2
-        exponent += 1
-    while mantissa < 1:
-        mantissa *= 2
-        exponent -= 1
-    bits = round((mantissa - 1) * (1 << 23))
-    sign = 0x800000 if value < 0 else 0
-    return struct.pack("<I", bits | sign)[:3] + bytes([exponent + 129])
-
-def single(value):
-    return struct.unpack("<f", struct.pack("<f", value))[0]
-
-def day_number(date):
-    return (date.year - 1920) * 1000 + date.timetuple().tm_yday
+from qk_bytes import check, day_number, le16, mbf_single, new_history_dates, single
 
 def weekday_after(day):
     day += datetime.timedelta(days=1)
@@ -112,15 +56,7 @@ def weekday_after(day):
     return day
 
 # The file as created: 40 weekdays up to the last one before today.
-day = datetime.date.today() - datetime.timedelta(days=1)
-while day.weekday() >= 5:
-    day -= datetime.timedelta(days=1)
-dates = []
-while len(dates) < 40:
-    if day.weekday() < 5:
-        dates.append(day)
-    day -= datetime.timedelta(days=1)
-dates.reverse()
+dates = new_history_dates(40)
 slots = [mbf_single(day_number(date)) + bytes(28) for date in dates]
 
 # Three new days reuse slots 1 to 3; the third gets the mean of the three closes.
@@ -134,13 +70,6 @@ for slot, (volume, high, low, close) in enumerate(entered):
 
 expected = (b"QKP2" + le16(32) + le16(40) + le16(40) + le16(1) + le16(3) + le16(3) + le16(0) + le16(0) +
             b"    " + bytes(8)) + b"".join(slots)
-history = open(sys.argv[1], "rb").read()
-if history != expected:
-    for at in range(min(len(history), len(expected))):
-        if history[at] != expected[at]:
-            print(f"DIBM.QKP differs at byte {at + 1}", file=sys.stderr)
-            break
-    print(f"DIBM.QKP has {len(history)} bytes, expected {len(expected)}", file=sys.stderr)
-    sys.exit(1)
+check("DIBM.QKP", open(sys.argv[1], "rb").read(), expected)
 PY
 echo "data entry journey passed"

@@ -43,41 +43,10 @@ send q
 wait_for "EXITED:0"
 [ "$(byte_at "$suite/QKSETUP2.CTL" 15)" = "@" ] || fail "position 15 of QKSETUP2.CTL is not @"
 
-python3 - "$suite/INDEXFIL.QKX" "$suite/DIBM.QKP" <<'PY' || fail "the data files differ from what was entered"
-import datetime, struct, sys
+bytes_python - "$suite/INDEXFIL.QKX" "$suite/DIBM.QKP" <<'PY' || fail "the data files differ from what was entered"
+import datetime, sys
 
-def le16(value):
-    return struct.pack("<h", value)
-
-def mbf_single(value):
-    # Microsoft Binary Format: 23-bit mantissa (implied leading 1) least significant byte
-    # first, the sign in the top bit of byte 3, byte 4 the exponent biased by 129.
-    if value == 0:
-        return bytes(4)
-    exponent = 0
-    mantissa = float(abs(value))
-    while mantissa >= 2:
-        mantissa /= 2
-        exponent += 1
-    while mantissa < 1:
-        mantissa *= 2
-        exponent -= 1
-    bits = round((mantissa - 1) * (1 << 23))
-    sign = 0x800000 if value < 0 else 0
-    return struct.pack("<I", bits | sign)[:3] + bytes([exponent + 129])
-
-def day_number(date):
-    return (date.year - 1920) * 1000 + date.timetuple().tm_yday
-
-def check(name, actual, wanted):
-    if actual == wanted:
-        return
-    for at in range(min(len(actual), len(wanted))):
-        if actual[at] != wanted[at]:
-            print(f"{name} differs at byte {at + 1}", file=sys.stderr)
-            break
-    print(f"{name} has {len(actual)} bytes, expected {len(wanted)}", file=sys.stderr)
-    sys.exit(1)
+from qk_bytes import check, day_number, le16, mbf_single
 
 index = open(sys.argv[1], "rb").read()
 blank = b" " * 34 + bytes(30)

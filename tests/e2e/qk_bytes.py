@@ -1,0 +1,66 @@
+# The bytes of the suite's data files as the journeys check them: little-endian integers,
+# Microsoft Binary Format singles, day numbers, and the weekdays a new history is dated with.
+import datetime
+import struct
+import sys
+
+
+def le16(value):
+    return struct.pack("<h", value)
+
+
+def mbf_single(value):
+    # Microsoft Binary Format: 23-bit mantissa (implied leading 1) least significant byte
+    # first, the sign in the top bit of byte 3, byte 4 the exponent biased by 129.
+    if value == 0:
+        return bytes(4)
+    exponent = 0
+    mantissa = float(abs(value))
+    while mantissa >= 2:
+        mantissa /= 2
+        exponent += 1
+    while mantissa < 1:
+        mantissa *= 2
+        exponent -= 1
+    bits = round((mantissa - 1) * (1 << 23))
+    sign = 0x800000 if value < 0 else 0
+    return struct.pack("<I", bits | sign)[:3] + bytes([exponent + 129])
+
+
+def single(value):
+    """The value rounded to a single-precision float."""
+    return struct.unpack("<f", struct.pack("<f", value))[0]
+
+
+def day_number(date):
+    return (date.year - 1920) * 1000 + date.timetuple().tm_yday
+
+
+def last_weekday_before_today():
+    day = datetime.date.today() - datetime.timedelta(days=1)
+    while day.weekday() >= 5:
+        day -= datetime.timedelta(days=1)
+    return day
+
+
+def new_history_dates(count):
+    """The dates of a new daily history of `count` slots, oldest first."""
+    day = last_weekday_before_today()
+    dates = []
+    while len(dates) < count:
+        if day.weekday() < 5:
+            dates.append(day)
+        day -= datetime.timedelta(days=1)
+    return list(reversed(dates))
+
+
+def check(name, actual, wanted):
+    """Ends the check with a failure that names the first differing byte of file `name`."""
+    if actual == wanted:
+        return
+    for at in range(min(len(actual), len(wanted))):
+        if actual[at] != wanted[at]:
+            print(f"{name} differs at byte {at + 1}", file=sys.stderr)
+            break
+    print(f"{name} has {len(actual)} bytes, expected {len(wanted)}", file=sys.stderr)
+    sys.exit(1)
