@@ -31,7 +31,7 @@ std::string orderFrom(std::string_view bytes, std::string_view letters) {
 void checkValues(const qk::update::ItemValues& v) {
   require(v.close > 0 && v.low > 0 && v.high >= v.low);
   require(v.close >= v.low && v.close <= v.high);
-  require(v.high <= 4999.999F && v.volume >= 0 && v.volume <= 999995);
+  require(v.high <= 4999.999F && v.volume >= 0 && v.volume <= 9994999);
 }
 
 // A ring of eight slots of `period` days up to Friday 12-18-26, all values 0.
@@ -95,7 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string historyOrder = orderFrom(head, qk::update::kHistoryItemLetters);
   if (const auto history = qk::update::readHistoryRecord(record, historyOrder, kThisYear)) {
     checkValues(history->values);
-    require(history->values.volume < 999995);
     checkMerge(*history);
     if (historyOrder.find_first_of("DMY") != std::string::npos) {
       const auto date = qk::yearDayOf(history->date);

@@ -65,7 +65,8 @@ TEST(HistoryRecord, QuotedDateCommasAndValues) {
   const auto record = readHistoryRecord("\"01/13/89\",45.5,1200", "MCV", kThisYear);
   ASSERT_TRUE(record.has_value());
   EXPECT_EQ(*record, (HistoryRecord{kJanuary13th1989, ItemValues{1200, 45.5F, 45.5F, 45.5F}}));
-  EXPECT_FALSE(readHistoryRecord("01/13/89 45.5 999995", "MCV", kThisYear)) << "volume must stay below 999995";
+  EXPECT_TRUE(readHistoryRecord("01/13/89 45.5 9994999", "MCV", kThisYear)) << "the largest volume";
+  EXPECT_FALSE(readHistoryRecord("01/13/89 45.5 9995000", "MCV", kThisYear)) << "one more";
   EXPECT_FALSE(readHistoryRecord("01/13/89 45.5", "CMV", kThisYear)) << "the date is not where the order says";
   EXPECT_TRUE(readHistoryRecord("01/13/89 46 45 45.5 x 300", "MABCRU", kThisYear));
 }

@@ -128,7 +128,7 @@ std::optional<HistoryRecord> readHistoryRecord(std::string_view record, std::str
       position = date.next;
       if (date.dayNumber <= 0) return std::nullopt;
       result.date = date.dayNumber;
-    } else if (!readSharedItem(record, position, letter, result.values, VolumeLimit::kBelow999995)) {
+    } else if (!readSharedItem(record, position, letter, result.values)) {
       return std::nullopt;
     }
   }
