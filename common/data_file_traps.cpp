@@ -40,6 +40,13 @@ DiskAnswer askAfterDiskError(Program& p, const Status& status) {
   return askAfterDiskProblem(p, diskErrorText(status.code()));
 }
 
+bool askAfterReadError(Program& p, const Status& status) {
+  if (status.is(error::kDiskNotReady) || status.is(error::kPathNotFound)) {
+    return askAfterDiskError(p, status) == DiskAnswer::kRetry;
+  }
+  reportFatalError(p, status);
+}
+
 DiskAnswer askUntilConfirmed(Program& p, std::string_view message) {
   showError(p, message);
   for (;;) {

@@ -17,6 +17,10 @@ namespace qk {
 DiskAnswer askAfterDiskProblem(Program& p, std::string_view message);
 // The same with the message of the status's code ("Disk drive not ready." and the like).
 DiskAnswer askAfterDiskError(Program& p, const Status& status);
+// The host error of a read at a program's start: for a drive not ready (71) or a folder that
+// cannot be found (76) the code's message and the diskette prompt (true: try again); any other
+// code ends in the fatal report.
+bool askAfterReadError(Program& p, const Status& status);
 
 // `message`, then the insert-diskette prompt until the user presses Enter (kRetry) or presses
 // Esc and answers Yes to "Give up without saving" on the message line (kGiveUp); No shows the

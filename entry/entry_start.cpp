@@ -28,15 +28,6 @@ bool askAgain(Program& p, std::string_view message) {
   return askAfterDiskProblem(p, message) == DiskAnswer::kRetry;
 }
 
-// The host error of a read at start: a prompt for 71 and 76 (true: try again), the fatal report
-// for any other code.
-bool askAfterReadError(Program& p, const Status& status) {
-  if (status.is(error::kDiskNotReady) || status.is(error::kPathNotFound)) {
-    return askAfterDiskError(p, status) == DiskAnswer::kRetry;
-  }
-  reportFatalError(p, status);
-}
-
 // The selected entry, with the prompts until it can be read or the user gives up ("S").
 void readEntry(Program& p, EntryScreen& s) {
   for (;;) {

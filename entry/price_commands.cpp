@@ -1,9 +1,9 @@
 #include "entry/price_commands.h"
 
 #include "common/dialogue.h"
+#include "common/item_field.h"
 #include "common/messages.h"
 #include "common/moving_averages.h"
-#include "common/number_input.h"
 #include "common/ring_steps.h"
 #include "common/screen_output.h"
 #include "common/value_rules.h"
@@ -26,17 +26,7 @@ Answer askHoliday(Program& p) {
   return p.yesNoAnswer ? Answer::kYes : Answer::kNo;
 }
 
-// The number field of `field`, at its column of row 19 (the prompt is already there).
-FieldAnswer readItem(Program& p, const ItemField& field) {
-  p.field.decimalsAllowed = field.decimalsAllowed;
-  p.field.lowLimit = field.lowLimit;
-  p.field.highLimit = field.highLimit;
-  p.screen.locate(kDialogueRow, field.fieldColumn);
-  readFractionNumber(p);
-  if (p.field.typedCount < 0) return FieldAnswer::esc();
-  if (p.field.typedCount == 0) return FieldAnswer::empty();
-  return FieldAnswer::typed(p.field.numberValue);
-}
+FieldAnswer readItem(Program& p, const ItemField& field) { return readItemField(p, field, kDialogueRow); }
 
 float& itemOf(HistorySlot& slot, SlotItem item) {
   switch (item) {

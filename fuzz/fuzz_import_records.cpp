@@ -10,6 +10,7 @@
 #include "update/history_record.h"
 #include "update/import_readers.h"
 #include "update/import_record.h"
+#include "update/import_run.h"
 
 namespace {
 
@@ -30,7 +31,38 @@ std::string orderFrom(std::string_view bytes, std::string_view letters) {
 void checkValues(const qk::update::ItemValues& v) {
   require(v.close > 0 && v.low > 0 && v.high >= v.low);
   require(v.close >= v.low && v.close <= v.high);
-  require(v.high <= 4999.999F && v.volume >= 0 && v.volume <= 999995);
+  require(v.high <= 4999.999F && v.volume >= 0 && v.volume <= 9994999);
+}
+
+// A ring of eight slots of `period` days up to Friday 12-18-26, all values 0.
+qk::PriceHistory smallRing(int period) {
+  qk::PriceHistory history;
+  history.header.slotCount = 8;
+  history.header.latestSlot = 3;
+  history.header.period = static_cast<std::int16_t>(period);
+  history.slots.resize(8);
+  qk::YearDay date{106, 352};
+  for (int position = 8; position >= 1; --position) {
+    history.slots[static_cast<std::size_t>(qk::chronologicalSlot(history.header, position) - 1)].date = qk::dayNumberOf(date);
+    date = qk::lastTradingDay(qk::stepBack(date, period));
+  }
+  return history;
+}
+
+// A record taken by the reader merges into a daily and a weekly ring without changing the
+// ring's size; a merged daily record lands in the slot of its own date.
+void checkMerge(const qk::update::HistoryRecord& record) {
+  for (const int period : {qk::kDailyPeriod, qk::kWeeklyPeriod}) {
+    qk::PriceHistory history = smallRing(period);
+    qk::update::ImportRun run{0, qk::dayNumberOf(106, 12, 18), 0, {}};
+    const qk::update::MergeResult result = qk::update::mergeImportRecord(run, history, record);
+    require(history.slots.size() == 8 && history.header.latestSlot >= 1 && history.header.latestSlot <= 8);
+    if (result == qk::update::MergeResult::kMerged && period == qk::kDailyPeriod) {
+      bool placed = false;
+      for (const qk::HistorySlot& slot : history.slots) placed = placed || (slot.date == record.date && slot.close == record.values.close);
+      require(placed);
+    }
+  }
 }
 
 void checkReaders(std::string_view record) {
@@ -63,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string historyOrder = orderFrom(head, qk::update::kHistoryItemLetters);
   if (const auto history = qk::update::readHistoryRecord(record, historyOrder, kThisYear)) {
     checkValues(history->values);
-    require(history->values.volume < 999995);
+    checkMerge(*history);
     if (historyOrder.find_first_of("DMY") != std::string::npos) {
       const auto date = qk::yearDayOf(history->date);
       require(date.has_value() && date->year >= 60 && date->year <= kThisYear - 1920);

@@ -30,7 +30,9 @@ const DateCase kDateCases[] = {
     {"89/1/13", DateOrder::kYearFirst, kJanuary13th1989},
     {"01/13-89", DateOrder::kMonthFirst, 0},   // mixed separators
     {"1/13", DateOrder::kMonthFirst, 0},       // no year
-    {"011389,", DateOrder::kMonthFirst, 0},    // a comma right after the date
+    {"011389,", DateOrder::kMonthFirst, kJanuary13th1989},  // a comma right after the date
+    {"2026-01-13,", DateOrder::kYearFirst, dayNumberOf(106, 1, 13)},
+    {"01/13/89;", DateOrder::kMonthFirst, 0},  // any other character after it
     {"0113890", DateOrder::kMonthFirst, 0},    // seven digits
     {"13/01/89", DateOrder::kMonthFirst, 0},   // month 13
     {"02/29/88", DateOrder::kMonthFirst, dayNumberOf(68, 2, 29)},
@@ -63,7 +65,8 @@ TEST(HistoryRecord, QuotedDateCommasAndValues) {
   const auto record = readHistoryRecord("\"01/13/89\",45.5,1200", "MCV", kThisYear);
   ASSERT_TRUE(record.has_value());
   EXPECT_EQ(*record, (HistoryRecord{kJanuary13th1989, ItemValues{1200, 45.5F, 45.5F, 45.5F}}));
-  EXPECT_FALSE(readHistoryRecord("01/13/89 45.5 999995", "MCV", kThisYear)) << "volume must stay below 999995";
+  EXPECT_TRUE(readHistoryRecord("01/13/89 45.5 9994999", "MCV", kThisYear)) << "the largest volume";
+  EXPECT_FALSE(readHistoryRecord("01/13/89 45.5 9995000", "MCV", kThisYear)) << "one more";
   EXPECT_FALSE(readHistoryRecord("01/13/89 45.5", "CMV", kThisYear)) << "the date is not where the order says";
   EXPECT_TRUE(readHistoryRecord("01/13/89 46 45 45.5 x 300", "MABCRU", kThisYear));
 }

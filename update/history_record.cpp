@@ -107,9 +107,11 @@ ReadDate readImportDate(std::string_view record, std::size_t position, DateOrder
     return {0, firstEnd};
   }
 
+  // A closing quote is passed, and a comma after it or directly after the date (the CSV files
+  // of today's data providers write 2026-01-13,45.10,...).
   if (end < record.size() && record[end] != ' ') {
-    if (record[end] != '"') return {0, end};
-    ++end;
+    if (record[end] == '"') ++end;
+    else if (record[end] != ',') return {0, end};
     if (end < record.size() && record[end] == ',') ++end;
   }
   return {dayNumberOfFields(fields, currentYear), end};
@@ -126,7 +128,7 @@ std::optional<HistoryRecord> readHistoryRecord(std::string_view record, std::str
       position = date.next;
       if (date.dayNumber <= 0) return std::nullopt;
       result.date = date.dayNumber;
-    } else if (!readSharedItem(record, position, letter, result.values, VolumeLimit::kBelow999995)) {
+    } else if (!readSharedItem(record, position, letter, result.values)) {
       return std::nullopt;
     }
   }

@@ -92,15 +92,12 @@ std::size_t skipImportItem(std::string_view record, std::size_t position) {
 
 bool isImportPrice(float value) { return value >= 0.001F && value <= 4999.999F; }
 
-bool readSharedItem(std::string_view record, std::size_t& position, char letter, ItemValues& values,
-                    VolumeLimit limit) {
+bool readSharedItem(std::string_view record, std::size_t& position, char letter, ItemValues& values) {
   if (letter == 'R') {
     position = skipImportItem(record, position);
     return true;
   }
-  const auto isVolume = [limit](double hundreds) {
-    return limit == VolumeLimit::kUpTo999995 ? hundreds <= 999995 : hundreds < 999995;
-  };
+  const auto isVolume = [](double hundreds) { return hundreds <= kMostImportVolume; };
   const ReadNumber number = readImportNumber(record, position);
   position = number.next;
   const float value = number.value;

@@ -44,16 +44,15 @@ struct ItemValues {
 // A price item's range: 0.001 to 4999.999.
 bool isImportPrice(float value);
 
-// The largest volume in hundreds: the current-price import takes it, the history import stays
-// below it.
-enum class VolumeLimit { kUpTo999995, kBelow999995 };
+// The largest volume in hundreds that an import takes, as every volume field of the suite.
+inline constexpr double kMostImportVolume = 9994999;
 
 // Reads at `position` the item of a letter that both imports know: A ask or high, B bid or low,
 // C close (each 0.001 to 4999.999), R an item to reject (any text), S a number to skip, U a
-// volume in shares (rounded to hundreds), V a volume in hundreds (whole). False when the item
+// volume in shares (rounded to hundreds), V a volume in hundreds (whole); a volume at most
+// kMostImportVolume. False when the item
 // cannot be read or is out of range, or the letter is none of these.
-bool readSharedItem(std::string_view record, std::size_t& position, char letter, ItemValues& values,
-                    VolumeLimit limit);
+bool readSharedItem(std::string_view record, std::size_t& position, char letter, ItemValues& values);
 
 // The value checks of a record, completing what it leaves out: a close with a bid needs the ask
 // not below the bid and the close between them; a close alone stands for ask and bid; ask and

@@ -50,7 +50,7 @@ std::optional<ImportedPrices> readPriceRecord(std::string_view record, std::stri
       position = number.next;
       prices.previous = number.value;
       if (!isImportPrice(number.value)) return std::nullopt;
-    } else if (!readSharedItem(record, position, letter, prices.values, VolumeLimit::kUpTo999995)) {
+    } else if (!readSharedItem(record, position, letter, prices.values)) {
       return std::nullopt;
     }
   }

@@ -7,23 +7,12 @@ source "$(dirname "$0")/lib.bash"
 
 install_suite
 start_in_terminal QKMMENU2
-wait_for "MASTER MENU SCREEN"
-send a
-wait_for "Are you starting a new data disk"
-send y
-add_daily_ibm 40
+add_daily_ibm
 
 send e
 wait_for "DATA ENTRY SCREEN - RELEASE 2.54"
 wait_for "Press appropriate key for required function:"
-send m
-wait_for "Enter the  FIRST moving average period:"
-send 3 Enter
-wait_for "Enter the  LAST  moving average period:"
-send Enter
-wait_for "Are these moving averages to be permanent"
-send y
-wait_for "Press appropriate key for required function:"
+set_first_average 3
 for prices in "1500 126 124_3/4 125_1/8" "1200 127 125 126.5" "900 128 126 127"; do
   read -r volume high low close <<<"$prices"
   send u
@@ -40,22 +29,34 @@ for prices in "1500 126 124_3/4 125_1/8" "1200 127 125 126.5" "900 128 126 127";
   wait_for "Press appropriate key for required function:"
 done
 # The third new day: three weekdays after the last one before today.
-third_day=$(PYTHONPATH="$(dirname "$0")" python3 -c '
-from qkfiles import last_weekday_before_today, weekday_after
-print(weekday_after(weekday_after(weekday_after(last_weekday_before_today()))).strftime("%m-%d-%y"))')
+third_day=$(bytes_python -c '
+import datetime
+from qk_bytes import last_weekday_before_today
+day = last_weekday_before_today()
+for _ in range(3):
+    day += datetime.timedelta(days=1)
+    while day.weekday() >= 5:
+        day += datetime.timedelta(days=1)
+print(day.strftime("%m-%d-%y"))')
 expect_row 17 "       $third_day     900   128.000   126.000   127.000   126.208"
 send x
 wait_for "STOCK SELECT SCREEN"
 send q
 wait_for "EXITED:0"
 
-PYTHONPATH="$(dirname "$0")" python3 - "$suite/DIBM.QKP" <<'PY' || fail "the price history differs from what was entered"
-import sys
-from qkfiles import (check, day_number, last_weekday_before_today, le16, mbf_single, single,
-                     weekday_after, weekdays_up_to)
+bytes_python - "$suite/DIBM.QKP" <<'PY' || fail "the price history differs from what was entered"
+import datetime, sys
+
+from qk_bytes import check, day_number, le16, mbf_single, new_history_dates, single
+
+def weekday_after(day):
+    day += datetime.timedelta(days=1)
+    while day.weekday() >= 5:
+        day += datetime.timedelta(days=1)
+    return day
 
 # The file as created: 40 weekdays up to the last one before today.
-dates = weekdays_up_to(last_weekday_before_today(), 40)
+dates = new_history_dates(40)
 slots = [mbf_single(day_number(date)) + bytes(28) for date in dates]
 
 # Three new days reuse slots 1 to 3; the third gets the mean of the three closes.

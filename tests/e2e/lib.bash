@@ -58,16 +58,22 @@ expect_row() {
 # Byte N (1-based) of a file, as a character.
 byte_at() { dd if="$1" bs=1 skip=$(($2 - 1)) count=1 2>/dev/null; }
 
-# On the stock select screen's add dialogue: adds the daily security IBM of the NYSE with a
-# history of $1 days, earnings 2.50, dividend 1.20, goals 40-60 and limit 35.50.
+# python3 with the helpers of qk_bytes.py importable.
+bytes_python() { PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$source_dir/tests/e2e" python3 "$@"; }
+
+# From the master menu of a new suite: a new data disk with one daily security, IBM, of 40 days,
+# added in the stock select program, which then lists it.
 add_daily_ibm() {
-  local days=$1
+  wait_for "MASTER MENU SCREEN"
+  send a
+  wait_for "Are you starting a new data disk"
+  send y
   wait_for "Enter the name of the stock (or other security):"
   send "INTL BUS MACHINES" Enter
   wait_for "for None:"
   send d
   wait_for "What is the maximum number of days or weeks"
-  send "$days" Enter
+  send 40 Enter
   wait_for "Enter the symbol here:"
   send ibm Enter
   wait_for "Enter the exchange (NYSE, AMEX, OTC, etc.):"
@@ -83,4 +89,16 @@ add_daily_ibm() {
   wait_for "Enter the stop (or other) limit price:"
   send 35.5 Enter
   wait_for "   1/111 full"
+}
+
+# On the data entry screen: M with a first moving average of `period` days, kept.
+set_first_average() {
+  send m
+  wait_for "Enter the  FIRST moving average period:"
+  send "$1" Enter
+  wait_for "Enter the  LAST  moving average period:"
+  send Enter
+  wait_for "Are these moving averages to be permanent"
+  send y
+  wait_for "Press appropriate key for required function:"
 }

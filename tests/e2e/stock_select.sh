@@ -12,7 +12,27 @@ send a
 wait_for "Are you starting a new data disk"
 expect_row 25 "File INDEXFIL.QKX missing from data disk"
 send y
-add_daily_ibm 100
+wait_for "Enter the name of the stock (or other security):"
+send "INTL BUS MACHINES" Enter
+wait_for "for None:"
+send d
+wait_for "What is the maximum number of days or weeks"
+send 100 Enter
+wait_for "Enter the symbol here:"
+send ibm Enter
+wait_for "Enter the exchange (NYSE, AMEX, OTC, etc.):"
+send nyse Enter
+wait_for "Enter the annual earnings per share"
+send 2.5 Enter
+wait_for "Enter the annual dividend or interest per unit:"
+send 1.2 Enter
+wait_for "Enter the LOWEST estimate first:"
+send 40 Enter
+wait_for "Enter the HIGHEST estimate next:"
+send 60 Enter
+wait_for "Enter the stop (or other) limit price:"
+send 35.5 Enter
+wait_for "   1/111 full"
 expect_row 1 " STOCK SELECT SCREEN - RELEASE 2.54       NO. OF      ANNUAL     3-5 YR.   STOP"
 expect_row 4 " INTL BUS MACHINES           IBM (NYSE) 100 DAYS    2.50   1.20   40-60   35.50"
 expect_row 20 "E=Entry (manual) of data for selected stock    G=draw Graph for selected stock"
@@ -23,9 +43,10 @@ send q
 wait_for "EXITED:0"
 [ "$(byte_at "$suite/QKSETUP2.CTL" 15)" = "@" ] || fail "position 15 of QKSETUP2.CTL is not @"
 
-PYTHONPATH="$(dirname "$0")" python3 - "$suite/INDEXFIL.QKX" "$suite/DIBM.QKP" <<'PY' || fail "the data files differ from what was entered"
-import sys
-from qkfiles import check, day_number, last_weekday_before_today, le16, mbf_single, weekdays_up_to
+bytes_python - "$suite/INDEXFIL.QKX" "$suite/DIBM.QKP" <<'PY' || fail "the data files differ from what was entered"
+import datetime, sys
+
+from qk_bytes import check, day_number, le16, mbf_single
 
 index = open(sys.argv[1], "rb").read()
 blank = b" " * 34 + bytes(30)
@@ -36,10 +57,19 @@ expected = header + record + blank * 110
 check("INDEXFIL.QKX", index, expected)
 
 # The latest slot: the last weekday before today; then 99 trading days further back.
+day = datetime.date.today() - datetime.timedelta(days=1)
+while day.weekday() >= 5:
+    day -= datetime.timedelta(days=1)
+dates = []
+while len(dates) < 100:
+    if day.weekday() < 5:
+        dates.append(day)
+    day -= datetime.timedelta(days=1)
+dates.reverse()
 history = open(sys.argv[2], "rb").read()
 expected = (b"QKP2" + le16(32) + le16(100) + le16(100) + le16(1) + le16(100) + bytes(6) + b"    " +
             bytes(8))
-for date in weekdays_up_to(last_weekday_before_today(), 100):
+for date in dates:
     expected += mbf_single(day_number(date)) + bytes(28)
 check("DIBM.QKP", history, expected)
 PY

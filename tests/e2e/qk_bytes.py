@@ -1,5 +1,5 @@
-"""The suite's file formats written independently of the programs, for the journeys' checks:
-16-bit integers, Microsoft Binary Format singles, day numbers and weekdays."""
+# The bytes of the suite's data files as the journeys check them: little-endian integers,
+# Microsoft Binary Format singles, day numbers, and the weekdays a new history is dated with.
 import datetime
 import struct
 import sys
@@ -28,7 +28,7 @@ def mbf_single(value):
 
 
 def single(value):
-    """The value as a 4-byte float holds it."""
+    """The value rounded to a single-precision float."""
     return struct.unpack("<f", struct.pack("<f", value))[0]
 
 
@@ -43,17 +43,10 @@ def last_weekday_before_today():
     return day
 
 
-def weekday_after(day):
-    day += datetime.timedelta(days=1)
-    while day.weekday() >= 5:
-        day += datetime.timedelta(days=1)
-    return day
-
-
-def weekdays_up_to(last, count):
-    """`count` weekdays ending with `last`, oldest first."""
+def new_history_dates(count):
+    """The dates of a new daily history of `count` slots, oldest first."""
+    day = last_weekday_before_today()
     dates = []
-    day = last
     while len(dates) < count:
         if day.weekday() < 5:
             dates.append(day)
@@ -62,7 +55,7 @@ def weekdays_up_to(last, count):
 
 
 def check(name, actual, wanted):
-    """Exits with the first differing byte when the file is not as wanted."""
+    """Ends the check with a failure that names the first differing byte of file `name`."""
     if actual == wanted:
         return
     for at in range(min(len(actual), len(wanted))):

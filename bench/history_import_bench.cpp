@@ -1,0 +1,106 @@
+// The history import over a 20-year daily ASCII file (about 5,200 records) into a 319-slot
+// daily history, through the file layer on a temporary folder of the host: the plain line read
+// of the file as the floor, the read with every record taken apart, and the whole import (read,
+// merge and the recompute of the moving averages; the write is not included).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "common/calendar.h"
+#include "common/history_format.h"
+#include "common/moving_averages.h"
+#include "platform/fake/scratch_folder.h"
+#include "platform/posix_file_system.h"
+#include "update/history_record.h"
+#include "update/import_run.h"
+
+namespace qk {
+namespace {
+
+constexpr char kName[] = "PRICES.TXT";
+constexpr int kCurrentYear = 2026;
+const Today kToday = todayFrom(CalendarDate{2026, 12, 18});
+
+// Weekdays from 1-1-2007 to 12-18-26 as "mm/dd/yyyy",close,volume lines.
+std::string twentyYears() {
+  std::string text;
+  YearDay day{87, 1};
+  char line[64];
+  for (int n = 0; dayNumberOf(day) <= kToday.dayNumber; ++n, day = stepForward(day, 1)) {
+    if (weekday(day) >= kSaturday) continue;
+    const MonthDay md = monthDayOf(day);
+    std::snprintf(line, sizeof line, "\"%02d/%02d/%04d\",%.3f,%d\r\n", md.month, md.day, day.year + 1920,
+                  40 + (n % 37) * 0.125, 100 + n % 900);
+    text += line;
+  }
+  return text;
+}
+
+struct ImportDisk {
+  ScratchFolder folder;
+  PosixFileSystem files{DriveMap::programDirectoryOnly(folder.path())};
+  ImportDisk() { std::ofstream(folder.file(kName), std::ios::binary) << twentyYears(); }
+};
+
+template <typename EachLine>
+bool readAllLines(FileSystem& files, EachLine each) {
+  FileHandle handle = kNoFile;
+  if (!files.openText(kName, handle).ok()) return false;
+  std::string line;
+  while (!files.endOfFile(handle)) {
+    if (!files.readLine(handle, line).ok()) break;
+    each(line);
+  }
+  return files.close(handle).ok();
+}
+
+void BM_PlainLineRead(benchmark::State& state) {
+  ImportDisk disk;
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    lines = 0;
+    if (!readAllLines(disk.files, [&](const std::string&) { ++lines; })) state.SkipWithError("cannot read the file");
+    benchmark::DoNotOptimize(lines);
+  }
+  state.counters["records"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_PlainLineRead)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadHistoryRecords(benchmark::State& state) {
+  ImportDisk disk;
+  int records = 0;
+  for (auto _ : state) {
+    records = 0;
+    readAllLines(disk.files, [&](const std::string& line) {
+      if (update::readHistoryRecord(line, "MCV", kCurrentYear)) ++records;
+    });
+    benchmark::DoNotOptimize(records);
+  }
+  state.counters["records"] = records;
+}
+BENCHMARK(BM_ReadHistoryRecords)->Unit(benchmark::kMicrosecond);
+
+void BM_ImportIntoHistory(benchmark::State& state) {
+  ImportDisk disk;
+  PriceHistory start = historyFromWindow(createWindow(kToday, HistoryKind::kDaily), kMaxHistorySlots);
+  start.header.averagePeriods = {5, 10, 20};
+  int merged = 0;
+  for (auto _ : state) {
+    PriceHistory history = start;
+    update::ImportRun run{0, kToday.dayNumber, 0, {}};
+    readAllLines(disk.files, [&](const std::string& line) {
+      if (const auto record = update::readHistoryRecord(line, "MCV", kCurrentYear))
+        update::mergeImportRecord(run, history, *record);
+    });
+    recomputeAllAverages(history);
+    merged = run.merged;
+    benchmark::DoNotOptimize(history.slots.data());
+  }
+  state.counters["merged"] = merged;
+}
+BENCHMARK(BM_ImportIntoHistory)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace qk

@@ -1,0 +1,312 @@
+#include "update/history_import.h"
+
+#include <string>
+#include <variant>
+
+#include "common/calendar.h"
+#include "common/data_file_traps.h"
+#include "common/dialogue.h"
+#include "common/disk_prompts.h"
+#include "common/fatal_report.h"
+#include "common/field_input.h"
+#include "common/hand_over.h"
+#include "common/help_viewer.h"
+#include "common/history_file.h"
+#include "common/index_file.h"
+#include "common/keyboard.h"
+#include "common/messages.h"
+#include "common/moving_averages.h"
+#include "common/screen_output.h"
+#include "update/history_record.h"
+#include "update/import_file_entry.h"
+#include "update/import_record.h"
+#include "update/import_run.h"
+#include "update/update_date.h"
+
+namespace qk::update {
+
+namespace {
+
+constexpr std::string_view kHelpFile = "QKPRHIS2.HLP";
+constexpr int kOrderRow = 13;
+constexpr int kOrderColumn = 67;
+constexpr std::size_t kOrderCells = 12;
+
+struct ImportState {
+  ListedSecurity security;
+  std::string historyName;
+  PriceHistory history;
+  Today today;
+};
+
+[[noreturn]] void backToMenu(Program& p) { handOver(p, 'M', "QKMMENU2"); }
+[[noreturn]] void backToDataEntry(Program& p) { handOver(p, 'E', "QKENTRY2"); }
+
+// The selected security of the index, with the prompts until it reads or the user gives up.
+ListedSecurity readSecurity(Program& p) {
+  for (;;) {
+    ListedSecurity security;
+    IndexReadResult result = IndexReadResult::kMissing;
+    const Status status = readSelectedSymbol(p.platform.files, p.settings.dataPath(), p.settings.indexStamp(),
+                                             security, result);
+    bool again = false;
+    if (!status.ok()) {
+      again = askAfterReadError(p, status);
+    } else {
+      switch (result) {
+        case IndexReadResult::kOk:
+          if (security.historySize == 0) backToMenu(p);
+          clearRows(p, 22);
+          return security;
+        case IndexReadResult::kNoEntry: backToMenu(p);
+        case IndexReadResult::kDamaged: again = askAfterDiskProblem(p, "Index file is damaged!") == DiskAnswer::kRetry; break;
+        case IndexReadResult::kMissing:
+        case IndexReadResult::kWrongDisk: again = askAfterDiskProblem(p, kWrongDiskText) == DiskAnswer::kRetry; break;
+      }
+    }
+    if (!again) backToMenu(p);
+  }
+}
+
+bool isWeekly(const ListedSecurity& security) { return security.historySize > 0; }
+
+void drawTitle(Program& p, const ImportState& s) {
+  useTextColours(p);
+  printAt(p, 1, 1, std::string(isWeekly(s.security) ? "IMPORT WEEKLY" : "IMPORT DAILY") +
+                       " HISTORICAL PRICE/VOLUME DATA FOR " + s.security.symbol);
+  printAt(p, 1, 60, "RELEASE 2.54");
+}
+
+// The price history, with the prompts until it reads; back to the data entry program when it
+// cannot be read.
+void readHistory(Program& p, ImportState& s) {
+  s.historyName = priceFileName(p.settings.dataPath(), s.security.symbol, s.security.historySize);
+  for (;;) {
+    showWorking(p, "Reading price history data, one moment please ...");
+    RingReadResult result = RingReadResult::kMissing;
+    const Status status = readHistoryRing(p.platform.files, s.historyName, s.history, result);
+    bool again = false;
+    if (!status.ok()) {
+      again = askAfterReadError(p, status);
+    } else if (result == RingReadResult::kOk) {
+      clearRows(p, 22);
+      return;
+    } else if (result == RingReadResult::kMissing) {
+      again = askAfterDiskProblem(p, "Price history missing from data disk.") == DiskAnswer::kRetry;
+    }
+    if (!again) backToDataEntry(p);
+  }
+}
+
+float oldestDate(const PriceHistory& history) {
+  return history.slots[static_cast<std::size_t>(oldestSlot(history.header) - 1)].date;
+}
+
+void printDateInstructions(Program& p, const ImportState& s) {
+  useTextColours(p);
+  printAt(p, 20, 1, "Enter the beginning date for data to be imported:");
+  printAt(p, 21, 1, "Dates must be entered as 6 digits in mmddyy format, for example 021489.");
+  printAt(p, 22, 1, "The default beginning date is the first date on the price history file,");
+  printAt(p, 23, 1, "which is ");
+  useHighlightColours(p);
+  p.screen.print(dateText(oldestDate(s.history)));
+  useTextColours(p);
+  p.screen.print(".   The ending date is always the current system date.");
+  p.screen.locate(24, 1);
+  printKeyPrompt(p, {"Press ", "Enter", " by itself for the default date, or press ", "Esc", " key to cancel."});
+}
+
+// The beginning date typed as mmddyy at row 20, column 50: the oldest slot's date when nothing
+// is typed, never after today.
+float enterBeginningDate(Program& p, const ImportState& s) {
+  printDateInstructions(p, s);
+  p.screen.locate(20, 50);
+  p.field.fieldLength = 6;
+  p.field.filter = FieldState::Filter::kAnyKey;
+  editField(p);
+  for (;;) {
+    if (p.field.typedCount < 0) {
+      clearRows(p, 20);
+      backToDataEntry(p);
+    }
+    if (p.field.typedCount == 0) break;
+    const auto parsed = parseMmddyy(p.field.workBuffer.substr(0, static_cast<std::size_t>(p.field.typedCount)));
+    if (const auto* message = std::get_if<std::string_view>(&parsed)) {
+      showError(p, *message);
+    } else if (std::get<float>(parsed) > s.today.dayNumber) {
+      showError(p, "Cannot be later than current system date");
+    } else {
+      clearRows(p, 20);
+      return std::get<float>(parsed);
+    }
+    continueEdit(p);
+  }
+  clearRows(p, 20);
+  return oldestDate(s.history);
+}
+
+void printLetter(Program& p, int row, int column, char letter) {
+  useHighlightColours(p);
+  p.screen.locate(row, column);
+  p.screen.print(std::string(1, letter));
+}
+
+void drawOrderScreen(Program& p) {
+  useTextColours(p);
+  printAt(p, 13, 1, "Specify the order in which data items appear on each input record:");
+  printAt(p, 15, 1, "Normally, use M for date in the USA (mm/dd/yy or mm-dd-yy format).");
+  printAt(p, 16, 1, "A typical example: enter MABCV for date, high, low, close, volume.");
+  printAt(p, 17, 1, "Press the Esc key to cancel and go back to the  Data Entry screen.");
+  printAt(p, 19, 1, "D=date (Day first)     A=Ask or high     R=Reject ask/bid/last/open");
+  printAt(p, 20, 1, "M=date (Month first)   B=Bid or low      S=Skip any other data item");
+  printAt(p, 21, 1, "Y=date (Year first)    C=Close or last   U=volume expressed in UNITS");
+  printAt(p, 22, 1, "H=Help screen display                    V=Volume expressed in 100's");
+  printAt(p, 24, 1, "Note: Date and close or NAV, or date and bid & ask prices, must be included.");
+  constexpr std::string_view kColumns[] = {"DAR", "MBS", "YCU"};
+  for (int row = 0; row < 3; ++row) {
+    printLetter(p, 19 + row, 1, kColumns[row][0]);
+    printLetter(p, 19 + row, 24, kColumns[row][1]);
+    printLetter(p, 19 + row, 42, kColumns[row][2]);
+  }
+  printLetter(p, 22, 1, 'H');
+  printLetter(p, 22, 42, 'V');
+}
+
+void drawOrderBlock(Program& p, const std::string& order) {
+  useBlockColours(p);
+  std::string cells = " " + order;
+  cells.resize(kOrderCells, ' ');
+  printAt(p, kOrderRow, kOrderColumn, cells);
+  p.screen.locate(kOrderRow, kOrderColumn + 1 + static_cast<int>(order.size()));
+  p.screen.setCursorVisible(true);
+}
+
+char capital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+void blankOrderScreen(Program& p) {
+  for (int row = 13; row <= 18; ++row) printAt(p, row, 1, std::string(80, ' '));
+  clearRows(p, 19);
+}
+
+// The item order typed letter by letter into the block at row 13; Esc back to the data entry
+// program, H the help screens and an empty order again.
+std::string enterItemOrder(Program& p) {
+  drawOrderScreen(p);
+  std::string order;
+  for (;;) {
+    drawOrderBlock(p, order);
+    nextKey(p);
+    const Key key = p.lastKey;
+    if (p.escPressed) {
+      clearRows(p, 19);
+      backToDataEntry(p);
+    }
+    if (key.isExtended()) {
+      showError(p, kBadItemText);
+      continue;
+    }
+    const char letter = capital(key.first);
+    if (key.code() == keycode::kEnter) {
+      if (const auto message = checkHistoryOrder(order)) {
+        showError(p, *message);
+        continue;
+      }
+      return order;
+    }
+    if (key.code() == keycode::kBackspace) {
+      if (order.empty()) {
+        showError(p, p.profile.blockLimitMessage);
+      } else {
+        order.pop_back();
+      }
+      continue;
+    }
+    if (letter == 'H') {
+      clearRows(p, 19);
+      showHelp(p, kHelpFile);
+      if (p.helpShown) p.screen.clear();
+      order.clear();
+      drawOrderScreen(p);
+      continue;
+    }
+    if (const auto message = addOrderLetter(order, letter, kHistoryItemLetters)) showError(p, *message);
+  }
+}
+
+// Every line of the open file through the run; a drive that is not ready gets its prompt, whose
+// Esc gives the import up without writing.
+void importRecords(Program& p, ImportState& s, ImportRun& run, const ImportFile& file, const std::string& order) {
+  useTextColours(p);
+  printAt(p, 22, 1, "Importing price history data, one moment please ...");
+  const int currentYear = s.today.year + 1920;
+  std::string line;
+  while (!p.platform.files.endOfFile(file.handle)) {
+    const Status status = p.platform.files.readLine(file.handle, line);
+    if (!status.ok()) {
+      if (!status.is(error::kDiskNotReady)) reportFatalError(p, status);
+      if (askAfterDiskError(p, status) == DiskAnswer::kGiveUp) {
+        p.platform.files.close(file.handle);
+        backToDataEntry(p);
+      }
+      continue;
+    }
+    if (const auto record = readHistoryRecord(line, order, currentYear)) mergeImportRecord(run, s.history, *record);
+  }
+  p.platform.files.close(file.handle);
+  clearRows(p, 22);
+}
+
+bool anyAveragePeriod(const HistoryHeader& header) {
+  for (const std::int16_t period : header.averagePeriods)
+    if (period > 0) return true;
+  return false;
+}
+
+void recomputeAverages(Program& p, PriceHistory& history) {
+  if (!anyAveragePeriod(history.header)) return;
+  useTextColours(p);
+  printAt(p, 24, 1, "One moment please, computing moving averages ...");
+  recomputeAllAverages(history);
+  clearRows(p, 24);
+}
+
+bool hasDrive(std::string_view name) { return name.size() >= 2 && name[1] == ':'; }
+
+// The number of records merged on row 25 until Enter (or Esc) is pressed.
+void showImportedCount(Program& p, int merged) {
+  showError(p, std::to_string(merged) + " records imported.");
+  useTextColours(p);
+  p.screen.locate(24, 1);
+  printKeyPrompt(p, {"Press ", "Enter", " to continue."});
+  waitEnterOrEsc(p);
+}
+
+}  // namespace
+
+void importHistory(Program& p) {
+  useTextColours(p);
+  p.screen.clear();
+  ImportState s;
+  s.today = todayFrom(p.platform.clock.today());
+  s.security = readSecurity(p);
+  drawTitle(p, s);
+  readHistory(p, s);
+  ImportRun run;
+  run.today = s.today.dayNumber;
+  run.beginning = enterBeginningDate(p, s);
+  const std::string order = enterItemOrder(p);
+  blankOrderScreen(p);
+  const std::optional<ImportFile> file = enterImportFileName(p);
+  clearRows(p, 19);
+  if (!file) backToDataEntry(p);
+  importRecords(p, s, run, *file, order);
+  recomputeAverages(p, s.history);
+  if (hasDrive(file->name) && hasDrive(p.settings.dataPath())) askForDiskette(p);
+  showWorking(p, "Writing price history data, one moment please ...");
+  const HistoryOutcome written = saveHistoryRing(p, s.historyName, s.history);
+  clearRows(p, 22);
+  if (written == HistoryOutcome::kDone) showImportedCount(p, run.merged);
+  backToDataEntry(p);
+}
+
+}  // namespace qk::update

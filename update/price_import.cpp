@@ -1,0 +1,174 @@
+#include "update/price_import.h"
+
+#include "common/dialogue.h"
+#include "common/disk_prompts.h"
+#include "common/fatal_report.h"
+#include "common/hand_over.h"
+#include "common/help_viewer.h"
+#include "common/keyboard.h"
+#include "common/messages.h"
+#include "common/screen_output.h"
+#include "update/import_file_entry.h"
+#include "update/import_record.h"
+
+namespace qk::update {
+
+namespace {
+
+constexpr int kOrderRow = 19;
+constexpr int kBlockColumn = 67;
+constexpr int kBlockCells = 12;
+constexpr char kImportHelpFile[] = "QKPRUPD2.HLP";
+
+struct Highlight {
+  int row;
+  int column;
+  std::string_view text;
+};
+
+constexpr Highlight kOrderKeys[] = {
+    {20, 1, "A"}, {20, 17, "B"}, {20, 35, "C"}, {20, 66, "H"}, {21, 1, "R"},  {21, 35, "P"},
+    {21, 66, "Esc"}, {22, 1, "S"}, {22, 35, "V"}, {22, 66, "U"},
+};
+
+void drawOrderScreen(Program& p) {
+  clearRows(p, kOrderRow);
+  useTextColours(p);
+  printAt(p, 19, 1, "Specify the order in which data items appear on each input record:");
+  printAt(p, 20, 1, "A=Ask or high   B=Bid or low      C=Current closing price        H=Help screen");
+  printAt(p, 21, 1, "R=Reject ask/bid/last/open        P=Previous closing price       Esc to cancel");
+  printAt(p, 22, 1, "S=Skip any other data item        V=Volume (in hundreds)         U=Unit volume");
+  printAt(p, 23, 1, "(The ticker symbol is assumed to be the first data item in each input record.)");
+  useHighlightColours(p);
+  for (const Highlight& key : kOrderKeys) printAt(p, key.row, key.column, key.text);
+  useBlockColours(p);
+  printAt(p, kOrderRow, kBlockColumn, std::string(kBlockCells, ' '));
+  useTextColours(p);
+}
+
+// The letter at `index` of the order (from 0) in the block, or a blank where it was taken back.
+void drawOrderCell(Program& p, std::size_t index, char letter) {
+  useBlockColours(p);
+  printAt(p, kOrderRow, kBlockColumn + 1 + static_cast<int>(index), std::string(1, letter));
+  useTextColours(p);
+}
+
+void waitInBlock(Program& p, const std::string& order) {
+  p.screen.locate(kOrderRow, kBlockColumn + 1 + static_cast<int>(order.size()));
+  p.screen.setCursorVisible(true);
+  nextKey(p);
+}
+
+// H in the order: the help screens; a shown help screen took the whole screen, so the frame
+// and the list window come back.
+void showImportHelp(Program& p, UpdateScreen& s) {
+  clearRows(p, kOrderRow);
+  showHelp(p, kImportHelpFile);
+  if (!p.helpShown) return;
+  drawUpdateFrame(p, s);
+  drawTableWindow(p, s);
+}
+
+char capital(std::uint8_t code) {
+  return code >= 'a' && code <= 'z' ? static_cast<char>(code - 'a' + 'A') : static_cast<char>(code);
+}
+
+PriceRow* rowOfTicker(UpdateScreen& s, const std::string& ticker) {
+  for (PriceRow& row : s.rows) {
+    if (row.ticker == ticker) return &row;
+  }
+  return nullptr;
+}
+
+void takeRecord(Program& p, UpdateScreen& s, const ImportedPrices& record) {
+  PriceRow* row = rowOfTicker(s, record.ticker);
+  if (row == nullptr) return;
+  row->volume = record.values.volume;
+  row->high = record.values.high;
+  row->low = record.values.low;
+  row->current = record.values.close;
+  row->previous = record.previous;
+  drawRowLine(p, s, static_cast<int>(row - s.rows.data()) + 1);
+}
+
+// A read that failed because the drive is not ready: the message and the Enter/Esc prompt.
+// Esc leaves the program, the table unwritten.
+void askToReadOn(Program& p, FileHandle handle, const Status& status) {
+  if (!status.is(error::kDiskNotReady)) reportFatalError(p, status);
+  showDiskError(p, status);
+  if (askForDisketteAtRow24(p) == DiskAnswer::kRetry) return;
+  (void)p.platform.files.close(handle);
+  handOver(p, 'M', "QKMMENU2");
+}
+
+}  // namespace
+
+std::optional<std::string> enterItemOrder(Program& p, UpdateScreen& s) {
+  drawOrderScreen(p);
+  std::string order;
+  for (;;) {
+    waitInBlock(p, order);
+    if (p.escPressed) return std::nullopt;
+    const Key key = p.lastKey;
+    const char letter = key.isExtended() ? '\0' : capital(key.code());
+    if (letter == static_cast<char>(keycode::kEnter)) {
+      if (const auto message = checkItemOrder(order)) {
+        showError(p, *message);
+        continue;
+      }
+      return order;
+    }
+    if (letter == static_cast<char>(keycode::kBackspace)) {
+      if (order.empty()) {
+        showError(p, p.profile.blockLimitMessage);
+        continue;
+      }
+      order.pop_back();
+      drawOrderCell(p, order.size(), ' ');
+      continue;
+    }
+    if (letter == 'H') {
+      showImportHelp(p, s);
+      drawOrderScreen(p);
+      order.clear();
+      continue;
+    }
+    if (const auto message = addOrderLetter(order, letter)) {
+      showError(p, *message);
+      continue;
+    }
+    drawOrderCell(p, order.size() - 1, letter);
+  }
+}
+
+void importRecords(Program& p, UpdateScreen& s, FileHandle handle, const std::string& order) {
+  std::string line;
+  while (!p.platform.files.endOfFile(handle)) {
+    const Status status = p.platform.files.readLine(handle, line);
+    if (!status.ok()) {
+      askToReadOn(p, handle, status);
+      continue;
+    }
+    if (const auto record = readPriceRecord(line, order)) takeRecord(p, s, *record);
+  }
+  (void)p.platform.files.close(handle);
+}
+
+Redraw importPrices(Program& p, UpdateScreen& s) {
+  drawSelection(p, s, false);
+  const auto order = enterItemOrder(p, s);
+  if (!order) return Redraw::kCommandArea;
+  clearRows(p, kOrderRow);
+  const auto file = enterImportFileName(p);
+  if (!file) return Redraw::kCommandArea;
+  s.importFileName = file->name;
+  clearRows(p, kOrderRow);
+  useTextColours(p);
+  printAt(p, 22, 1, "Importing current volume/prices, one moment please ...");
+  importRecords(p, s, file->handle, *order);
+  clearRows(p, 22);
+  s.newData = true;
+  return Redraw::kCommandArea;
+}
+
+}  // namespace qk::update

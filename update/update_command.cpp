@@ -1,0 +1,199 @@
+#include "update/update_command.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <variant>
+
+#include "common/calendar.h"
+#include "common/data_file_traps.h"
+#include "common/dialogue.h"
+#include "common/disk_prompts.h"
+#include "common/fatal_report.h"
+#include "common/field_input.h"
+#include "common/history_file.h"
+#include "common/messages.h"
+#include "common/screen_output.h"
+#include "update/slot_placement.h"
+#include "update/update_date.h"
+
+namespace qk::update {
+
+namespace {
+
+constexpr float kFirstUpdateDate = 60001;  // 1-1-80
+constexpr std::string_view kReadingText = "Reading price history data, one moment please ...";
+constexpr std::string_view kWritingText = "Writing price history data, one moment please ...";
+
+bool hasDrive(std::string_view name) { return name.size() >= 2 && name[1] == ':'; }
+
+void printDateInstructions(Program& p, const UpdateScreen& s) {
+  useTextColours(p);
+  printAt(p, 19, 1, "Enter the date for which current prices are to be updated:");
+  p.screen.locate(20, 1);
+  printKeyPrompt(p, {"(Press ", "Enter", " by itself to use the current DOS system date, which is ",
+                     dateText(s.today.dayNumber), ")."});
+  if (s.weekly) {
+    printAt(p, 21, 1, "If you enter a date which falls on any day other than on a Friday, the program");
+    printAt(p, 22, 1, "will update prices for the PREVIOUS Friday.");
+  } else {
+    printAt(p, 21, 1, "Should the date be on a weekend, data for the PREVIOUS Friday will be updated.");
+  }
+}
+
+// The update date at row 19, column 59: today for Enter alone; nothing on Esc.
+std::optional<float> askUpdateDate(Program& p, const UpdateScreen& s) {
+  printDateInstructions(p, s);
+  p.screen.locate(19, 59);
+  float date = s.today.dayNumber;
+  const float today = s.today.dayNumber;
+  const DateEntry entry = enterMmddyy(p, date, [today](float typed) -> std::optional<std::string_view> {
+    if (typed < kFirstUpdateDate || typed > today) return kDateRangeText;
+    return std::nullopt;
+  });
+  if (entry == DateEntry::kCancelled) return std::nullopt;
+  return date;
+}
+
+// The warning, then the diskette prompt when an import read a file from a drive of its own and
+// the data are on a drive too, else the Enter/Esc prompt. False on Esc.
+bool confirmUpdate(Program& p, const UpdateScreen& s) {
+  clearRows(p, 19);
+  printUpdateWarning(p, 19);
+  p.platform.console.beep();
+  const bool bothOnDrives = hasDrive(s.importFileName) && hasDrive(p.settings.dataPath());
+  const DiskAnswer answer = bothOnDrives ? askForDiskette(p) : askForDisketteAtRow24(p);
+  return answer == DiskAnswer::kRetry;
+}
+
+// The selector block goes to `row`, the window moved so that it shows the row.
+void selectRow(Program& p, UpdateScreen& s, int row) {
+  if (row < s.window.top || row > s.window.bottom) {
+    s.window.top = std::max(1, std::min(row, s.rowCount() - kTableRows + 1));
+    fillTableWindow(s.window, s.rowCount());
+    drawTableWindow(p, s);
+  }
+  s.window.selected = row;
+}
+
+enum class RowEnd { kDone, kStop };
+
+// Row `i` into its history for `date`: the previous price shown from the file, the prices placed,
+// the file written when a slot took them.
+RowEnd updateRow(Program& p, UpdateScreen& s, int i, float date) {
+  PriceRow& row = s.rows[static_cast<std::size_t>(i - 1)];
+  if (row.current == 0) return RowEnd::kDone;
+  const std::string name = rowHistoryName(p, row, s.weekly);
+  PriceHistory history;
+  switch (readPriceHistory(p, name, history, kReadingText)) {
+    case HistoryRead::kRead: break;
+    case HistoryRead::kTooBig: return RowEnd::kDone;
+    case HistoryRead::kCancelled: return RowEnd::kStop;
+    case HistoryRead::kMissing:
+      showError(p, kHistoryMissingText);
+      selectRow(p, s, i);
+      return RowEnd::kStop;
+  }
+  if (const std::optional<float> previous = previousPrice(history, date)) {
+    row.previous = *previous;
+    drawRowColumn(p, s, i, RowColumn::kPrevious);
+    drawRowColumn(p, s, i, RowColumn::kChange);
+  }
+  // An update date before the latest slot fills an older slot, which recomputes every average.
+  const bool older = history.slots[static_cast<std::size_t>(history.header.latestSlot - 1)].date > date;
+  if (older) showComputingAverages(p);
+  const Placement placement = placeCurrentPrices(history, {row.volume, row.high, row.low, row.current}, date);
+  if (older) clearRows(p, 24);
+  if (placement == Placement::kPassedOver) return RowEnd::kDone;
+  return writePriceHistory(p, name, history) ? RowEnd::kDone : RowEnd::kStop;
+}
+
+}  // namespace
+
+DateEntry enterMmddyy(Program& p, float& dayNumber, const DateCheck& check) {
+  p.field.fieldLength = 6;
+  p.field.filter = FieldState::Filter::kAnyKey;
+  editField(p);
+  for (;;) {
+    if (p.field.typedCount < 0) return DateEntry::kCancelled;
+    if (p.field.typedCount == 0) return DateEntry::kNothingTyped;
+    const auto parsed = parseMmddyy(p.field.workBuffer.substr(0, 6));
+    std::optional<std::string_view> refusal;
+    if (const auto* message = std::get_if<std::string_view>(&parsed)) {
+      refusal = *message;
+    } else if (check) {
+      refusal = check(std::get<float>(parsed));
+    }
+    if (!refusal) {
+      dayNumber = std::get<float>(parsed);
+      return DateEntry::kTyped;
+    }
+    showError(p, *refusal);
+    continueEdit(p);
+  }
+}
+
+std::string rowHistoryName(const Program& p, const PriceRow& row, bool weekly) {
+  std::string ticker = row.ticker;
+  ticker.erase(ticker.find_last_not_of(' ') + 1);
+  return priceFileName(p.settings.dataPath(), ticker, static_cast<std::int16_t>(weekly ? kWeeklyPeriod : -kDailyPeriod));
+}
+
+HistoryRead readPriceHistory(Program& p, const std::string& name, PriceHistory& history,
+                             std::string_view message) {
+  for (;;) {
+    showWorking(p, message);
+    RingReadResult result = RingReadResult::kMissing;
+    const Status status = readHistoryRing(p.platform.files, name, history, result);
+    clearRows(p, 22);
+    if (status.ok()) {
+      switch (result) {
+        case RingReadResult::kOk: return HistoryRead::kRead;
+        case RingReadResult::kMissing: return HistoryRead::kMissing;
+        case RingReadResult::kTooManySlots: return HistoryRead::kTooBig;
+      }
+    }
+    if (isCreateError(status)) return HistoryRead::kMissing;
+    if (!status.is(error::kDiskNotReady) && !status.is(error::kPathNotFound)) reportFatalError(p, status);
+    if (askAfterDiskError(p, status) == DiskAnswer::kGiveUp) return HistoryRead::kCancelled;
+  }
+}
+
+bool writePriceHistory(Program& p, const std::string& name, const PriceHistory& history) {
+  showWorking(p, kWritingText);
+  const HistoryOutcome outcome = saveHistoryRing(p, name, history);
+  clearRows(p, 22);
+  return outcome == HistoryOutcome::kDone;
+}
+
+void showComputingAverages(Program& p) {
+  useTextColours(p);
+  printAt(p, 24, 1, "One moment please, computing moving averages ...");
+}
+
+void printUpdateWarning(Program& p, int row) {
+  p.screen.locate(row, 1);
+  p.screen.setColour(p.colours.error & 239, p.colours.background);
+  p.screen.print("WARNING:");
+  useTextColours(p);
+  p.screen.print(" Updating of the price history files is about to begin.");
+  printAt(p, row + 1, 1, "There will be a lot of disk activity - please do not interrupt.");
+}
+
+Redraw updateHistories(Program& p, UpdateScreen& s) {
+  if (!s.newData) {
+    showError(p, kNoNewDataText);
+    return Redraw::kNothing;
+  }
+  drawSelection(p, s, false);
+  clearRows(p, 19);
+  const std::optional<float> date = askUpdateDate(p, s);
+  if (!date || !confirmUpdate(p, s)) return Redraw::kCommandArea;
+  clearRows(p, 19);
+  for (int i = 1; i <= s.rowCount(); ++i) {
+    if (updateRow(p, s, i, *date) == RowEnd::kStop) return Redraw::kCommandArea;
+  }
+  s.newData = false;
+  return Redraw::kCommandArea;
+}
+
+}  // namespace qk::update

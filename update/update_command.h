@@ -1,0 +1,66 @@
+// The U command of the price update screen: the update date typed as mmddyy, the warning and the
+// diskette prompt, then every row of the current-price table written into its price history
+// file. Also the pieces the weekly transfer shares with it: the reading of a history with its
+// prompts, the warning line and the writing of a history.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/history_format.h"
+#include "update/update_screen.h"
+
+namespace qk::update {
+
+inline constexpr std::string_view kNoNewDataText = "No new data is available for update.";
+inline constexpr std::string_view kDateRangeText = "Must be between 1-1-80 and current date.";
+inline constexpr std::string_view kHistoryMissingText = "Price history missing from data disk.";
+
+// How a date entry ended: a valid date, Enter on an empty field, or Esc.
+enum class DateEntry { kTyped, kNothingTyped, kCancelled };
+
+// A check of a date the entry has read: the message that refuses it, or nothing to accept it.
+using DateCheck = std::function<std::optional<std::string_view>(float dayNumber)>;
+
+// editField of 6 characters at the cursor. Text that is not six digits or no date of the
+// calendar, and a date `check` refuses, get their message on row 25 and the field again with
+// its text kept. On kTyped `dayNumber` holds the date; otherwise it is unchanged.
+DateEntry enterMmddyy(Program& p, float& dayNumber, const DateCheck& check = {});
+
+// The file of a table row: data path + "D" or "W" (by the run) + the ticker without its blanks
+// + ".QKP".
+std::string rowHistoryName(const Program& p, const PriceRow& row, bool weekly);
+
+enum class HistoryRead {
+  kRead,
+  kMissing,    // no such file, a damaged one, or one that could not be opened for lack of room
+  kTooBig,     // more than the 319 slots the ring holds: never read past them
+  kCancelled,  // Esc at the diskette prompt after a drive not ready or a folder gone
+};
+// Reads a whole price history with `message` on row 22 meanwhile; a drive not ready or a folder
+// gone gives its message and the data diskette prompt (Enter reads again). Rows 22-24 are
+// cleared afterwards. Other host errors end in the fatal report.
+HistoryRead readPriceHistory(Program& p, const std::string& name, PriceHistory& history,
+                             std::string_view message);
+
+// Writes a history whole with "Writing price history data, ..." on row 22 and the write trap;
+// rows 22-24 cleared afterwards. False when the user gave the write up (the file as it was).
+bool writePriceHistory(Program& p, const std::string& name, const PriceHistory& history);
+
+// "One moment please, computing moving averages ..." on row 24, before every slot's averages are
+// computed again.
+void showComputingAverages(Program& p);
+
+// At `row`: "WARNING:" in the error colour without blinking and that updating is about to begin;
+// on the next row the request not to interrupt the disk activity.
+void printUpdateWarning(Program& p, int row);
+
+// U: refuses at once (kNothing) without new data. Otherwise asks for the update date and, after
+// the warning and the prompt, places every row with a current price in its history and writes
+// it. A history that cannot be read stops the loop with the new-data flag kept; a missing one is
+// reported and gets the selector block. After the last row the flag is cleared.
+Redraw updateHistories(Program& p, UpdateScreen& s);
+
+}  // namespace qk::update

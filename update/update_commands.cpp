@@ -1,0 +1,35 @@
+#include "update/update_commands.h"
+
+#include "common/dialogue.h"
+#include "common/hand_over.h"
+#include "common/help_viewer.h"
+#include "common/screen_output.h"
+
+namespace qk::update {
+
+Redraw showUpdateHelp(Program& p, UpdateScreen& s) {
+  drawSelection(p, s, false);
+  clearRows(p, 19);
+  showHelp(p, p.profile.helpFile);
+  return p.helpShown ? Redraw::kWholeScreen : Redraw::kCommandArea;
+}
+
+Redraw exitToMenu(Program& p, UpdateScreen& s) {
+  if (s.newData) {
+    drawSelection(p, s, false);
+    clearRows(p, 19);
+    p.screen.locate(19, 1);
+    p.screen.setColour(p.colours.error & 239, p.colours.background);
+    p.screen.print("WARNING:");
+    useTextColours(p);
+    p.screen.print(" Any data that was imported or typed manually will be lost if you eXit!");
+    printAt(p, 21, 1, "         Do you still want to eXit to the Master Menu screen");
+    p.platform.console.beep();
+    p.yesNoAnswer = false;
+    askYesNo(p);
+    if (p.escPressed || !p.yesNoAnswer) return Redraw::kCommandArea;
+  }
+  handOver(p, 'M', "QKMMENU2");
+}
+
+}  // namespace qk::update

@@ -1,0 +1,84 @@
+#include "update/update_start.h"
+
+#include "common/data_file_traps.h"
+#include "common/dialogue.h"
+#include "common/fatal_report.h"
+#include "common/hand_over.h"
+#include "common/index_file.h"
+#include "common/keyboard.h"
+#include "common/messages.h"
+#include "common/screen_output.h"
+
+namespace qk::update {
+
+namespace {
+
+constexpr std::size_t kMostRows = kIndexCapacity;
+
+[[noreturn]] void backToMenu(Program& p, char letter) { handOver(p, letter, "QKMMENU2"); }
+
+// The listed securities, with the prompts until the index can be read or the user gives up.
+std::vector<ListedSecurity> readListing(Program& p, const UpdateScreen& s) {
+  for (;;) {
+    showWorking(p, "One moment please, reading index data ...");
+    std::vector<ListedSecurity> listed;
+    IndexReadResult result = IndexReadResult::kMissing;
+    const Status status = listSecurities(p.platform.files, p.settings.dataPath(),
+                                         s.weekly ? HistoryKind::kWeekly : HistoryKind::kDaily, listed, result);
+    DiskAnswer answer = DiskAnswer::kGiveUp;
+    if (!status.ok()) {
+      if (!status.is(error::kDiskNotReady) && !status.is(error::kPathNotFound)) reportFatalError(p, status);
+      answer = askAfterDiskError(p, status);
+    } else if (result == IndexReadResult::kOk) {
+      clearRows(p, 22);
+      return listed;
+    } else {
+      answer = askAfterDiskProblem(p, result == IndexReadResult::kDamaged ? "Index file is damaged!" : kWrongDiskText);
+    }
+    if (answer == DiskAnswer::kGiveUp) backToMenu(p, 'S');
+  }
+}
+
+[[noreturn]] void refuseTooMany(Program& p) {
+  showError(p, "Index file is too big for this program!");
+  useTextColours(p);
+  p.screen.locate(24, 1);
+  printKeyPrompt(p, {"Press the ", "Esc", " key to return to the Master Menu."});
+  for (;;) {
+    waitKeyAt(p, 24, 48);
+    if (p.escPressed) backToMenu(p, 'S');
+    wrongKey(p);
+  }
+}
+
+[[noreturn]] void reportNoStocks(Program& p, const UpdateScreen& s) {
+  showError(p, std::string("No stocks tracked ") + (s.weekly ? "weekly" : "daily") + " were found.");
+  useTextColours(p);
+  p.screen.locate(24, 1);
+  printKeyPrompt(p, {"Press the ", "Esc", " or ", "Enter", " key to return to the Master Menu."});
+  waitEnterOrEsc(p);
+  backToMenu(p, 'M');
+}
+
+}  // namespace
+
+void startPriceUpdate(Program& p, UpdateScreen& s) {
+  s.weekly = p.settings.handOverLetter() == 'W';
+  s.newData = !s.weekly;
+  drawUpdateFrame(p, s);
+  const std::vector<ListedSecurity> listed = readListing(p, s);
+  if (listed.size() > kMostRows) refuseTooMany(p);
+  if (listed.empty()) reportNoStocks(p, s);
+  for (const ListedSecurity& security : listed) {
+    PriceRow row;
+    row.ticker = security.symbol;
+    row.ticker.resize(6, ' ');
+    if (!s.weekly) row.current = -1;
+    s.rows.push_back(row);
+  }
+  s.window = TableWindow{1, 1, 1};
+  fillTableWindow(s.window, s.rowCount());
+  drawTableWindow(p, s);
+}
+
+}  // namespace qk::update
