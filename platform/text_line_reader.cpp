@@ -69,15 +69,23 @@ Status TextLineReader::readLine(std::string& line, std::size_t maxLength) {
       return status;
     }
     if (!byte) return Status::success();
+    // The rest of the buffer up to a line end or a Ctrl-Z belongs to the line (as far as it
+    // fits); taken in one go, since lines are read by the thousand in an import.
+    const std::uint8_t* const begin = buffer_.data() + position_;
+    const std::uint8_t* const stop = buffer_.data() + end_;
+    const std::uint8_t* next = begin;
+    while (next != stop && *next != kLineFeed && *next != kCarriageReturn && *next != kCtrlZ) ++next;
+    const std::size_t run = static_cast<std::size_t>(next - begin);
+    const std::size_t room = line.size() < maxLength ? maxLength - line.size() : 0;
+    line.append(reinterpret_cast<const char*>(begin), std::min(run, room));
+    position_ += run;
+    if (next == stop || *next == kCtrlZ) continue;  // the buffer is refilled, or the file ends
     ++position_;
-    if (*byte == kLineFeed) return Status::success();
-    if (*byte == kCarriageReturn) {
-      // The line is whole; a failure while looking for its LF belongs to the next line.
-      if (Status status = peek(byte); !status.ok()) pending_ = std::move(status);
-      if (byte == kLineFeed) ++position_;
-      return Status::success();
-    }
-    if (line.size() < maxLength) line.push_back(static_cast<char>(*byte));
+    if (*next == kLineFeed) return Status::success();
+    // A CR: the line is whole; a failure while looking for its LF belongs to the next line.
+    if (Status status = peek(byte); !status.ok()) pending_ = std::move(status);
+    if (byte == kLineFeed) ++position_;
+    return Status::success();
   }
 }
 
