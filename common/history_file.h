@@ -2,12 +2,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/calendar.h"
 #include "common/history_format.h"
 #include "common/program.h"
 
 namespace qk {
+
+// What the data entry and price update programs show on row 22 while they read or write a ring.
+inline constexpr std::string_view kReadingHistoryDataText = "Reading price history data, one moment please ...";
+inline constexpr std::string_view kWritingHistoryDataText = "Writing price history data, one moment please ...";
 
 enum class HistoryOutcome {
   kDone,

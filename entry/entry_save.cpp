@@ -7,7 +7,7 @@ namespace qk::entry {
 
 bool saveChanges(Program& p, EntryScreen& s) {
   if (!s.unsaved) return true;
-  showWorking(p, "Writing price history data, one moment please ...");
+  showWorking(p, kWritingHistoryDataText);
   const HistoryOutcome outcome = saveHistoryRing(p, s.historyName, s.history);
   clearRows(p, 22);
   if (outcome != HistoryOutcome::kDone) return false;

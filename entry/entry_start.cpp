@@ -17,7 +17,6 @@ namespace qk::entry {
 
 namespace {
 
-constexpr std::string_view kReadingText = "Reading price history data, one moment please ...";
 
 [[noreturn]] void backToMenu(Program& p, char letter) { handOver(p, letter, "QKMMENU2"); }
 [[noreturn]] void backToStockSelect(Program& p) { handOver(p, 'A', "QKADDEL2"); }
@@ -73,7 +72,7 @@ void readEntry(Program& p, EntryScreen& s) {
 void readHistory(Program& p, EntryScreen& s) {
   s.historyName = priceFileName(p.settings.dataPath(), s.security());
   for (;;) {
-    showWorking(p, kReadingText);
+    showWorking(p, kReadingHistoryDataText);
     RingReadResult result = RingReadResult::kMissing;
     const Status status = readHistoryRing(p.platform.files, s.historyName, s.history, result);
     bool again = false;

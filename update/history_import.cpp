@@ -82,7 +82,7 @@ void drawTitle(Program& p, const ImportState& s) {
 void readHistory(Program& p, ImportState& s) {
   s.historyName = priceFileName(p.settings.dataPath(), s.security.symbol, s.security.historySize);
   for (;;) {
-    showWorking(p, "Reading price history data, one moment please ...");
+    showWorking(p, kReadingHistoryDataText);
     RingReadResult result = RingReadResult::kMissing;
     const Status status = readHistoryRing(p.platform.files, s.historyName, s.history, result);
     bool again = false;
@@ -302,7 +302,7 @@ void importHistory(Program& p) {
   importRecords(p, s, run, *file, order);
   recomputeAverages(p, s.history);
   if (hasDrive(file->name) && hasDrive(p.settings.dataPath())) askForDiskette(p);
-  showWorking(p, "Writing price history data, one moment please ...");
+  showWorking(p, kWritingHistoryDataText);
   const HistoryOutcome written = saveHistoryRing(p, s.historyName, s.history);
   clearRows(p, 22);
   if (written == HistoryOutcome::kDone) showImportedCount(p, run.merged);

@@ -1,5 +1,6 @@
 #include "update/transfer_command.h"
 
+#include "common/history_file.h"
 #include "common/dialogue.h"
 #include "common/disk_prompts.h"
 #include "common/help_viewer.h"
@@ -15,7 +16,7 @@ namespace qk::update {
 namespace {
 
 constexpr std::string_view kDailyReadingText = "Reading daily price history, one moment please ...";
-constexpr std::string_view kWeeklyReadingText = "Reading price history data, one moment please ...";
+constexpr std::string_view kWeeklyReadingText = kReadingHistoryDataText;
 
 void printQuestion(Program& p) {
   useTextColours(p);

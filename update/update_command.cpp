@@ -21,8 +21,6 @@ namespace qk::update {
 namespace {
 
 constexpr float kFirstUpdateDate = 60001;  // 1-1-80
-constexpr std::string_view kReadingText = "Reading price history data, one moment please ...";
-constexpr std::string_view kWritingText = "Writing price history data, one moment please ...";
 
 bool hasDrive(std::string_view name) { return name.size() >= 2 && name[1] == ':'; }
 
@@ -84,7 +82,7 @@ RowEnd updateRow(Program& p, UpdateScreen& s, int i, float date) {
   if (row.current == 0) return RowEnd::kDone;
   const std::string name = rowHistoryName(p, row, s.weekly);
   PriceHistory history;
-  switch (readPriceHistory(p, name, history, kReadingText)) {
+  switch (readPriceHistory(p, name, history, kReadingHistoryDataText)) {
     case HistoryRead::kRead: break;
     case HistoryRead::kTooBig: return RowEnd::kDone;
     case HistoryRead::kCancelled: return RowEnd::kStop;
@@ -159,7 +157,7 @@ HistoryRead readPriceHistory(Program& p, const std::string& name, PriceHistory& 
 }
 
 bool writePriceHistory(Program& p, const std::string& name, const PriceHistory& history) {
-  showWorking(p, kWritingText);
+  showWorking(p, kWritingHistoryDataText);
   const HistoryOutcome outcome = saveHistoryRing(p, name, history);
   clearRows(p, 22);
   return outcome == HistoryOutcome::kDone;
