@@ -1,9 +1,9 @@
 #include "update/transfer_command.h"
 
-#include "common/history_file.h"
 #include "common/dialogue.h"
 #include "common/disk_prompts.h"
 #include "common/help_viewer.h"
+#include "common/history_file.h"
 #include "common/keyboard.h"
 #include "common/messages.h"
 #include "common/moving_averages.h"
