@@ -20,6 +20,7 @@
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/scratch_folder.h"
 #include "platform/posix_file_system.h"
+#include "platform/write_steps.h"
 #include "update/import_record.h"
 #include "update/price_update.h"
 #include "update/update_command.h"
@@ -137,15 +138,35 @@ bool runUpdate(UpdateDisk& disk) {
   return !s.newData;
 }
 
-// The floor: each of the 111 files read whole and written back whole with plain streams.
-bool plainReadWrite(const UpdateDisk& disk) {
+// The floor: each of the 111 files read whole with a plain stream and written back whole, with
+// a plain stream, or (`durable`) with the host's write steps the program's own writes take: a
+// new file, its flush to the disk, the rename over the old one and the flush of the folder, so
+// that the figure shows what those steps cost.
+bool writeDurably(const std::string& path, const std::string& folder, const std::string& bytes) {
+  PosixWriteSteps& steps = PosixWriteSteps::shared();
+  const std::string temporary = path + ".new";
+  int fd = -1;
+  if (!steps.createFile(temporary, std::nullopt, fd).ok()) return false;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const bool written = steps.writeFile(fd, {data, bytes.size()}).ok() && steps.syncFile(fd).ok();
+  return steps.closeFile(fd).ok() && written && steps.renameFile(temporary, path).ok() &&
+         steps.syncFolder(folder).ok();
+}
+
+bool plainReadWrite(const UpdateDisk& disk, bool durable) {
   std::string bytes;
   for (int i = 1; i <= kSecurities; ++i) {
     std::ifstream in(disk.hostPath(i), std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) return false;
+    in.close();
+    if (durable) {
+      if (!writeDurably(disk.hostPath(i), disk.machine.directory(), bytes)) return false;
+      continue;
+    }
     std::ofstream out(disk.hostPath(i), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!in || !out) return false;
+    if (!out) return false;
   }
   return true;
 }
@@ -161,28 +182,34 @@ void BM_UpdateAllHistories(benchmark::State& state) {
   UpdateDisk disk;
   double updateTime = 0;
   double floorTime = 0;
+  double durableFloorTime = 0;
   for (auto _ : state) {
     disk.restore();
     bool ok = true;
     const double u = timed([&] { ok = runUpdate(disk); });
-    if (!ok) {
+    if (!ok || disk.machine.readFile("DS1.QKP") == disk.history || disk.machine.readFile("DS111.QKP") == disk.history) {
       state.SkipWithError("U did not write every history");
       break;
     }
     disk.restore();
-    const double plain = timed([&] { ok = plainReadWrite(disk); });
+    const double plain = timed([&] { ok = plainReadWrite(disk, false); });
+    disk.restore();
+    const double durable = timed([&] { ok = ok && plainReadWrite(disk, true); });
     if (!ok) {
       state.SkipWithError("the plain read and write failed");
       break;
     }
     updateTime += u;
     floorTime += plain;
+    durableFloorTime += durable;
     state.SetIterationTime(u);
   }
   const double runs = static_cast<double>(state.iterations());
   if (runs > 0 && floorTime > 0) {
     state.counters["floor_us"] = floorTime / runs * 1e6;
     state.counters["ratio"] = updateTime / floorTime;
+    state.counters["durable_floor_us"] = durableFloorTime / runs * 1e6;
+    state.counters["durable_ratio"] = updateTime / durableFloorTime;
   }
 }
 BENCHMARK(BM_UpdateAllHistories)->UseManualTime()->Unit(benchmark::kMillisecond);
