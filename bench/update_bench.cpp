@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_data.h"
 #include "bench/screen_update.h"
 #include "common/calendar.h"
 #include "common/history_format.h"
@@ -71,18 +72,8 @@ std::string indexBytes(int count) {
 
 // A full daily ring whose latest slot is the day before kToday, with prices and averages.
 std::string fullDailyHistory() {
-  HistoryWindow window;
-  fillWindowDates(window, YearDay{106, 351});
-  PriceHistory history = historyFromWindow(window, kMaxHistorySlots);
+  PriceHistory history = pricedDailyHistory(YearDay{106, 351});
   history.header.averagePeriods = {10, 0, 50};
-  float price = 20;
-  for (HistorySlot& slot : history.slots) {
-    price += 0.125F;
-    slot.volume = 1234;
-    slot.high = price + 0.5F;
-    slot.low = price - 0.25F;
-    slot.close = price;
-  }
   std::vector<std::uint8_t> file;
   (void)encodeHistory(history, file);
   return asText(file);
@@ -243,18 +234,6 @@ struct ImportDisk {
   }
 };
 
-template <typename EachLine>
-bool readAllLines(FileSystem& files, EachLine each) {
-  FileHandle handle = kNoFile;
-  if (!files.openText(kImportName, handle).ok()) return false;
-  std::string line;
-  while (!files.endOfFile(handle)) {
-    if (!files.readLine(handle, line).ok()) break;
-    each(line);
-  }
-  return files.close(handle).ok();
-}
-
 void reportRate(benchmark::State& state, std::size_t bytes) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
 }
@@ -264,7 +243,7 @@ void BM_ImportPlainLineRead(benchmark::State& state) {
   std::size_t lines = 0;
   for (auto _ : state) {
     lines = 0;
-    if (!readAllLines(disk.files, [&](const std::string&) { ++lines; })) state.SkipWithError("cannot read the file");
+    if (!readAllLines(disk.files, kImportName, [&](const std::string&) { ++lines; })) state.SkipWithError("cannot read the file");
     benchmark::DoNotOptimize(lines);
   }
   state.counters["lines"] = static_cast<double>(lines);
@@ -277,7 +256,7 @@ void BM_ImportPriceRecords(benchmark::State& state) {
   int records = 0;
   for (auto _ : state) {
     records = 0;
-    if (!readAllLines(disk.files, [&](const std::string& line) {
+    if (!readAllLines(disk.files, kImportName, [&](const std::string& line) {
           if (update::readPriceRecord(line, "VABC")) ++records;
         })) {
       state.SkipWithError("cannot read the file");
