@@ -72,7 +72,7 @@ update_today() {
 update_today
 
 # Both files: 40 empty weekdays up to the last one before today as created, then the update
-# date's slot with the prices; `prices` is TICKER=volume,high,low,close for each.
+# date's slot with the prices; each argument is TICKER=volume,high,low,close.
 check_histories() {
   bytes_python - "$suite" "$@" <<'PY' || fail "a price history differs from what U should have written"
 import datetime, sys
