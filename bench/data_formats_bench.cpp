@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_data.h"
 #include "common/calendar.h"
 #include "common/history_format.h"
 #include "common/mbf.h"
@@ -19,19 +20,11 @@ constexpr int kSlots = kMaxHistorySlots;
 
 // A full daily history with prices in every slot.
 PriceHistory fullHistory() {
-  HistoryWindow window;
-  fillWindowDates(window, YearDay{106, 352});
-  PriceHistory history = historyFromWindow(window, kSlots);
-  float price = 20.0F;
+  PriceHistory history = pricedDailyHistory(YearDay{106, 352});
   for (HistorySlot& slot : history.slots) {
-    price += 0.125F;
-    slot.volume = 1234;
-    slot.high = price + 0.5F;
-    slot.low = price - 0.25F;
-    slot.close = price;
-    slot.firstAverage = price - 0.1F;
-    slot.middleAverage = price - 0.2F;
-    slot.lastAverage = price - 0.3F;
+    slot.firstAverage = slot.close - 0.1F;
+    slot.middleAverage = slot.close - 0.2F;
+    slot.lastAverage = slot.close - 0.3F;
   }
   return history;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_data.h"
 #include "common/calendar.h"
 #include "common/history_format.h"
 #include "common/index_format.h"
@@ -51,18 +52,8 @@ void prepare(FakePlatform& machine) {
   for (int i = 1; i < kIndexCapacity; ++i) index += asText(blankIndexRecord());
   machine.writeFile("INDEXFIL.QKX", index);
 
-  HistoryWindow window;
-  fillWindowDates(window, YearDay{106, 352});
-  PriceHistory history = historyFromWindow(window, kMaxHistorySlots);
+  PriceHistory history = pricedDailyHistory(YearDay{106, 352});
   history.header.averagePeriods = {10, 0, 50};
-  float price = 20;
-  for (HistorySlot& slot : history.slots) {
-    price += 0.125F;
-    slot.volume = 1234;
-    slot.high = price + 0.5F;
-    slot.low = price - 0.25F;
-    slot.close = price;
-  }
   std::vector<std::uint8_t> file;
   (void)encodeHistory(history, file);
   machine.writeFile("DIBM.QKP", std::string(file.begin(), file.end()));

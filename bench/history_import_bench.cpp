@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/bench_data.h"
 #include "common/calendar.h"
 #include "common/history_format.h"
 #include "common/moving_averages.h"
@@ -44,24 +45,12 @@ struct ImportDisk {
   ImportDisk() { std::ofstream(folder.file(kName), std::ios::binary) << twentyYears(); }
 };
 
-template <typename EachLine>
-bool readAllLines(FileSystem& files, EachLine each) {
-  FileHandle handle = kNoFile;
-  if (!files.openText(kName, handle).ok()) return false;
-  std::string line;
-  while (!files.endOfFile(handle)) {
-    if (!files.readLine(handle, line).ok()) break;
-    each(line);
-  }
-  return files.close(handle).ok();
-}
-
 void BM_PlainLineRead(benchmark::State& state) {
   ImportDisk disk;
   std::size_t lines = 0;
   for (auto _ : state) {
     lines = 0;
-    if (!readAllLines(disk.files, [&](const std::string&) { ++lines; })) state.SkipWithError("cannot read the file");
+    if (!readAllLines(disk.files, kName, [&](const std::string&) { ++lines; })) state.SkipWithError("cannot read the file");
     benchmark::DoNotOptimize(lines);
   }
   state.counters["records"] = static_cast<double>(lines);
@@ -73,7 +62,7 @@ void BM_ReadHistoryRecords(benchmark::State& state) {
   int records = 0;
   for (auto _ : state) {
     records = 0;
-    readAllLines(disk.files, [&](const std::string& line) {
+    readAllLines(disk.files, kName, [&](const std::string& line) {
       if (update::readHistoryRecord(line, "MCV", kCurrentYear)) ++records;
     });
     benchmark::DoNotOptimize(records);
@@ -90,7 +79,7 @@ void BM_ImportIntoHistory(benchmark::State& state) {
   for (auto _ : state) {
     PriceHistory history = start;
     update::ImportRun run{0, kToday.dayNumber, 0, {}};
-    readAllLines(disk.files, [&](const std::string& line) {
+    readAllLines(disk.files, kName, [&](const std::string& line) {
       if (const auto record = update::readHistoryRecord(line, "MCV", kCurrentYear))
         update::mergeImportRecord(run, history, *record);
     });

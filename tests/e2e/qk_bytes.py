@@ -1,5 +1,6 @@
 # The bytes of the suite's data files as the journeys check them: little-endian integers,
-# Microsoft Binary Format singles, day numbers, and the weekdays a new history is dated with.
+# Microsoft Binary Format singles, day numbers, price history headers and slots, and the
+# weekdays a new history is dated with.
 import datetime
 import struct
 import sys
@@ -34,6 +35,19 @@ def single(value):
 
 def day_number(date):
     return (date.year - 1920) * 1000 + date.timetuple().tm_yday
+
+
+def history_header(slots, period, latest, averages=(0, 0, 0)):
+    """The 32-byte header of a price history file: `slots` used and allotted, the period, the
+    latest slot and the three moving-average periods."""
+    return (b"QKP2" + le16(32) + le16(slots) + le16(slots) + le16(period) + le16(latest) +
+            b"".join(le16(a) for a in averages) + b"    " + bytes(8))
+
+
+def history_slot(values):
+    """The eight values of a slot: the date as a datetime.date, then seven numbers."""
+    date, *rest = values
+    return mbf_single(day_number(date)) + b"".join(mbf_single(v) for v in rest)
 
 
 def last_weekday_before_today():
