@@ -427,7 +427,10 @@ TEST(TerminalConsole, ProgramThatEndsAtOnceLeavesNoAnswerForTheShell) {
     pty.type(terminal.takeAnswers());
   };
   EXPECT_EQ(pty.runProgram(program, folder.path(), 10000, answerTheProgram), 1);
-  answerTheProgram();
+  // The program has ended: all it wrote is on its way; on a busy machine the reader may need a
+  // moment to take the rest in.
+  terminal.feed(pty.readOutput(200));
+  pty.type(terminal.takeAnswers());
   EXPECT_EQ(pty.takeUnreadInput(), "");
   EXPECT_FALSE(terminal.alternateScreen());
 }
