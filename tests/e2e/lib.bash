@@ -61,19 +61,15 @@ byte_at() { dd if="$1" bs=1 skip=$(($2 - 1)) count=1 2>/dev/null; }
 # python3 with the helpers of qk_bytes.py importable.
 bytes_python() { PYTHONDONTWRITEBYTECODE=1 PYTHONPATH="$source_dir/tests/e2e" python3 "$@"; }
 
-# From the master menu of a new suite: a new data disk with one daily security, IBM, of 40 days,
-# added in the stock select program, which then lists it.
-add_daily_ibm() {
-  wait_for "MASTER MENU SCREEN"
-  send a
-  wait_for "Are you starting a new data disk"
-  send y
+# On the stock select screen's add dialogue: the daily security IBM of the NYSE with a history of
+# $1 days, earnings 2.50, dividend 1.20, goals 40-60 and limit 35.50; the screen then lists it.
+add_ibm_items() {
   wait_for "Enter the name of the stock (or other security):"
   send "INTL BUS MACHINES" Enter
   wait_for "for None:"
   send d
   wait_for "What is the maximum number of days or weeks"
-  send 40 Enter
+  send "$1" Enter
   wait_for "Enter the symbol here:"
   send ibm Enter
   wait_for "Enter the exchange (NYSE, AMEX, OTC, etc.):"
@@ -89,6 +85,16 @@ add_daily_ibm() {
   wait_for "Enter the stop (or other) limit price:"
   send 35.5 Enter
   wait_for "   1/111 full"
+}
+
+# From the master menu of a new suite: a new data disk with one daily security, IBM, of 40 days,
+# added in the stock select program, which then lists it.
+add_daily_ibm() {
+  wait_for "MASTER MENU SCREEN"
+  send a
+  wait_for "Are you starting a new data disk"
+  send y
+  add_ibm_items 40
 }
 
 # On the data entry screen: M with a first moving average of `period` days, kept.

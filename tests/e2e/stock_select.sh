@@ -12,27 +12,7 @@ send a
 wait_for "Are you starting a new data disk"
 expect_row 25 "File INDEXFIL.QKX missing from data disk"
 send y
-wait_for "Enter the name of the stock (or other security):"
-send "INTL BUS MACHINES" Enter
-wait_for "for None:"
-send d
-wait_for "What is the maximum number of days or weeks"
-send 100 Enter
-wait_for "Enter the symbol here:"
-send ibm Enter
-wait_for "Enter the exchange (NYSE, AMEX, OTC, etc.):"
-send nyse Enter
-wait_for "Enter the annual earnings per share"
-send 2.5 Enter
-wait_for "Enter the annual dividend or interest per unit:"
-send 1.2 Enter
-wait_for "Enter the LOWEST estimate first:"
-send 40 Enter
-wait_for "Enter the HIGHEST estimate next:"
-send 60 Enter
-wait_for "Enter the stop (or other) limit price:"
-send 35.5 Enter
-wait_for "   1/111 full"
+add_ibm_items 100
 expect_row 1 " STOCK SELECT SCREEN - RELEASE 2.54       NO. OF      ANNUAL     3-5 YR.   STOP"
 expect_row 4 " INTL BUS MACHINES           IBM (NYSE) 100 DAYS    2.50   1.20   40-60   35.50"
 expect_row 20 "E=Entry (manual) of data for selected stock    G=draw Graph for selected stock"
