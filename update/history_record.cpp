@@ -48,20 +48,14 @@ float dayNumberOfFields(const DateFields& fields, int currentYear) {
   return dayNumberOf(offset, month, day);
 }
 
-std::optional<char> dateLetterOf(DateOrder order) {
-  switch (order) {
-    case DateOrder::kDayFirst: return 'D';
-    case DateOrder::kMonthFirst: return 'M';
-    case DateOrder::kYearFirst: return 'Y';
-  }
-  return std::nullopt;
-}
-
+// The date reader a letter of the order names: D day first, M month first, Y year first.
 std::optional<DateOrder> dateOrderOf(char letter) {
-  for (DateOrder order : {DateOrder::kDayFirst, DateOrder::kMonthFirst, DateOrder::kYearFirst}) {
-    if (dateLetterOf(order) == letter) return order;
+  switch (letter) {
+    case 'D': return DateOrder::kDayFirst;
+    case 'M': return DateOrder::kMonthFirst;
+    case 'Y': return DateOrder::kYearFirst;
+    default: return std::nullopt;
   }
-  return std::nullopt;
 }
 
 bool contains(std::string_view text, char letter) { return text.find(letter) != std::string_view::npos; }
