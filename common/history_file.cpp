@@ -14,7 +14,6 @@ namespace qk {
 
 namespace {
 
-constexpr std::string_view kHistoryMissingText = "Price history missing from data disk.";
 constexpr std::string_view kReadingText = "Reading price history, one moment please ...";
 constexpr std::string_view kWritingText = "Writing price history, one moment please ...";
 
@@ -219,6 +218,27 @@ Status readHistoryHeader(FileSystem& files, const std::string& name, bool& exist
   // taken for a missing one (which would be written over).
   header = decodeHistoryHeader(record);
   return Status::success();
+}
+
+PromptedRead readHistoryRingUntilRead(Program& p, const std::string& name, PriceHistory& history) {
+  for (;;) {
+    showWorking(p, kReadingHistoryDataText);
+    RingReadResult result = RingReadResult::kMissing;
+    const Status status = readHistoryRing(p.platform.files, name, history, result);
+    bool again = false;
+    if (!status.ok()) {
+      again = askAfterReadError(p, status);
+    } else {
+      switch (result) {
+        case RingReadResult::kOk: clearRows(p, 22); return PromptedRead::kRead;
+        case RingReadResult::kTooManySlots: return PromptedRead::kTooManySlots;
+        case RingReadResult::kMissing:
+          again = askAfterDiskProblem(p, kHistoryMissingText) == DiskAnswer::kRetry;
+          break;
+      }
+    }
+    if (!again) return PromptedRead::kGivenUp;
+  }
 }
 
 }  // namespace qk

@@ -10,6 +10,7 @@
 
 namespace qk {
 
+inline constexpr std::string_view kHistoryMissingText = "Price history missing from data disk.";
 // What the data entry and price update programs show on row 22 while they read or write a ring.
 inline constexpr std::string_view kReadingHistoryDataText = "Reading price history data, one moment please ...";
 inline constexpr std::string_view kWritingHistoryDataText = "Writing price history data, one moment please ...";
@@ -53,6 +54,12 @@ enum class RingReadResult {
 Status readHistoryRing(FileSystem& files, const std::string& name, PriceHistory& history,
                        RingReadResult& result);
 Status writeHistoryRing(FileSystem& files, const std::string& name, const PriceHistory& history);
+// readHistoryRing with kReadingHistoryDataText on row 22 and the prompts of a program that needs
+// the file to go on: a missing or damaged file gets kHistoryMissingText and the diskette prompt,
+// a drive not ready or a folder that has gone the prompt of its code; Enter reads again. Any
+// other code ends in the fatal report.
+enum class PromptedRead { kRead, kTooManySlots, kGivenUp };
+PromptedRead readHistoryRingUntilRead(Program& p, const std::string& name, PriceHistory& history);
 // writeHistoryRing with the write trap: 61, 67, 70 or a drive not ready give the code's
 // message and the diskette prompt; Enter retries, Esc confirmed by Yes gives the write up
 // (kGivenUp, the file as it was). kDone once written; other codes end in the fatal report.

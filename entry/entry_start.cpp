@@ -71,21 +71,10 @@ void readEntry(Program& p, EntryScreen& s) {
 // The price history, with the prompts until it can be read or the user gives up ("A").
 void readHistory(Program& p, EntryScreen& s) {
   s.historyName = priceFileName(p.settings.dataPath(), s.security());
-  for (;;) {
-    showWorking(p, kReadingHistoryDataText);
-    RingReadResult result = RingReadResult::kMissing;
-    const Status status = readHistoryRing(p.platform.files, s.historyName, s.history, result);
-    bool again = false;
-    if (!status.ok()) {
-      again = askAfterReadError(p, status);
-    } else {
-      switch (result) {
-        case RingReadResult::kOk: clearRows(p, 22); return;
-        case RingReadResult::kTooManySlots: refuseTooBig(p);
-        case RingReadResult::kMissing: again = askAgain(p, "Price history missing from data disk."); break;
-      }
-    }
-    if (!again) backToStockSelect(p);
+  switch (readHistoryRingUntilRead(p, s.historyName, s.history)) {
+    case PromptedRead::kRead: return;
+    case PromptedRead::kTooManySlots: refuseTooBig(p);
+    case PromptedRead::kGivenUp: backToStockSelect(p);
   }
 }
 

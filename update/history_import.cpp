@@ -81,21 +81,7 @@ void drawTitle(Program& p, const ImportState& s) {
 // cannot be read.
 void readHistory(Program& p, ImportState& s) {
   s.historyName = priceFileName(p.settings.dataPath(), s.security.symbol, s.security.historySize);
-  for (;;) {
-    showWorking(p, kReadingHistoryDataText);
-    RingReadResult result = RingReadResult::kMissing;
-    const Status status = readHistoryRing(p.platform.files, s.historyName, s.history, result);
-    bool again = false;
-    if (!status.ok()) {
-      again = askAfterReadError(p, status);
-    } else if (result == RingReadResult::kOk) {
-      clearRows(p, 22);
-      return;
-    } else if (result == RingReadResult::kMissing) {
-      again = askAfterDiskProblem(p, "Price history missing from data disk.") == DiskAnswer::kRetry;
-    }
-    if (!again) backToDataEntry(p);
-  }
+  if (readHistoryRingUntilRead(p, s.historyName, s.history) != PromptedRead::kRead) backToDataEntry(p);
 }
 
 float oldestDate(const PriceHistory& history) {

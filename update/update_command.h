@@ -16,7 +16,6 @@ namespace qk::update {
 
 inline constexpr std::string_view kNoNewDataText = "No new data is available for update.";
 inline constexpr std::string_view kDateRangeText = "Must be between 1-1-80 and current date.";
-inline constexpr std::string_view kHistoryMissingText = "Price history missing from data disk.";
 
 // How a date entry ended: a valid date, Enter on an empty field, or Esc.
 enum class DateEntry { kTyped, kNothingTyped, kCancelled };
