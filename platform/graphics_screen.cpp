@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/graphics_font.h"
+
 namespace qk {
 
 namespace {
 
 constexpr int kPixelColourMask = 3;
 constexpr int kPcColours = 16;
+constexpr int kTextColour = 3;
 
 using Wide = __int128;  // products of two coordinate differences of any int values
 
@@ -41,7 +44,12 @@ PixelPosition textPositionOrigin(int row, int column) {
   return PixelPosition{(column - 1) * kGraphicsCellPixels, (row - 1) * kGraphicsCellPixels};
 }
 
-void GraphicsScreen::clear() { pixels_.fill(0); }
+GraphicsScreen::GraphicsScreen() { text_.fill(' '); }
+
+void GraphicsScreen::clear() {
+  pixels_.fill(0);
+  text_.fill(' ');
+}
 
 void GraphicsScreen::setBackground(int colour) {
   background_ = ((colour % kPcColours) + kPcColours) % kPcColours;
@@ -91,6 +99,31 @@ void GraphicsScreen::line(int x1, int y1, int x2, int y2, int colour) {
 int GraphicsScreen::pixel(int x, int y) const {
   if (!onScreen(x, y)) return kOffScreen;
   return pixels_[static_cast<std::size_t>(y) * kGraphicsWidth + static_cast<std::size_t>(x)];
+}
+
+void GraphicsScreen::print(int row, int column, std::string_view text) {
+  if (row < 1 || row > kGraphicsTextRows) return;
+  for (const char c : text) {
+    if (column > kGraphicsTextColumns) break;
+    if (column >= 1) {
+      const auto code = static_cast<unsigned char>(c);
+      text_[static_cast<std::size_t>((row - 1) * kGraphicsTextColumns + column - 1)] = code;
+      const PixelPosition origin = textPositionOrigin(row, column);
+      const GlyphRows& rows = fontGlyph(code);
+      for (int dy = 0; dy < kGraphicsCellPixels; ++dy) {
+        for (int dx = 0; dx < kGraphicsCellPixels; ++dx) {
+          const bool set = ((rows[static_cast<std::size_t>(dy)] >> (7 - dx)) & 1) != 0;
+          point(origin.x + dx, origin.y + dy, set ? kTextColour : 0);
+        }
+      }
+    }
+    ++column;
+  }
+}
+
+unsigned char GraphicsScreen::character(int row, int column) const {
+  if (row < 1 || row > kGraphicsTextRows || column < 1 || column > kGraphicsTextColumns) return ' ';
+  return text_[static_cast<std::size_t>((row - 1) * kGraphicsTextColumns + column - 1)];
 }
 
 }  // namespace qk

@@ -5,14 +5,13 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace qk {
 
 inline constexpr int kGraphicsWidth = 320;
 inline constexpr int kGraphicsHeight = 200;
-// Text on the graphics screen sits in 40 columns by 25 rows of 8x8-pixel positions. Only the
-// positions are here: drawing characters into them needs the chart's own 8x8 font and comes
-// with the chart.
+// Text on the graphics screen sits in 40 columns by 25 rows of 8x8-pixel positions.
 inline constexpr int kGraphicsTextColumns = 40;
 inline constexpr int kGraphicsTextRows = 25;
 inline constexpr int kGraphicsCellPixels = 8;
@@ -32,10 +31,10 @@ class GraphicsScreen {
   static constexpr int kOffScreen = -1;
 
   // Every pixel 0; background 0 (black), palette 1, colour signal on.
-  GraphicsScreen() = default;
+  GraphicsScreen();
 
-  // Sets every pixel to 0, so the whole screen shows the background colour. Background, palette
-  // and colour signal stay.
+  // Sets every pixel to 0, so the whole screen shows the background colour, and forgets the
+  // text printed. Background, palette and colour signal stay.
   void clear();
 
   // The background colour, one of the 16 PC colours: the value modulo 16.
@@ -60,10 +59,20 @@ class GraphicsScreen {
   // The colour number (0-3) at (x, y), or kOffScreen.
   int pixel(int x, int y) const;
 
+  // Prints `text` (PC bytes) from text position (row 1-25, column 1-40) to the right, as PRINT
+  // does on the graphics screen: each character's 8x8 glyph in colour 3 on its cell painted in
+  // colour 0, so text is opaque. Characters past column 40 or on a row off the screen are left
+  // out. The text layer keeps each character, for displays that show text as characters.
+  void print(int row, int column, std::string_view text);
+  // The character last printed at text position (row, column) since the screen was cleared; a
+  // blank where none was printed and for a position off the screen.
+  unsigned char character(int row, int column) const;
+
  private:
   static bool onScreen(std::int64_t x, std::int64_t y);
 
   std::array<std::uint8_t, kGraphicsWidth * kGraphicsHeight> pixels_{};
+  std::array<unsigned char, kGraphicsTextColumns * kGraphicsTextRows> text_;  // blanks when clear
   int background_ = 0;
   int palette_ = 1;
   bool colourSignal_ = true;
