@@ -49,6 +49,7 @@ GraphicsScreen::GraphicsScreen() { text_.fill(' '); }
 void GraphicsScreen::clear() {
   pixels_.fill(0);
   text_.fill(' ');
+  printed_.fill(false);
 }
 
 void GraphicsScreen::setBackground(int colour) {
@@ -107,7 +108,9 @@ void GraphicsScreen::print(int row, int column, std::string_view text) {
     if (column > kGraphicsTextColumns) break;
     if (column >= 1) {
       const auto code = static_cast<unsigned char>(c);
-      text_[static_cast<std::size_t>((row - 1) * kGraphicsTextColumns + column - 1)] = code;
+      const auto cell = static_cast<std::size_t>((row - 1) * kGraphicsTextColumns + column - 1);
+      text_[cell] = code;
+      printed_[cell] = true;
       const PixelPosition origin = textPositionOrigin(row, column);
       const GlyphRows& rows = fontGlyph(code);
       for (int dy = 0; dy < kGraphicsCellPixels; ++dy) {
@@ -124,6 +127,11 @@ void GraphicsScreen::print(int row, int column, std::string_view text) {
 unsigned char GraphicsScreen::character(int row, int column) const {
   if (row < 1 || row > kGraphicsTextRows || column < 1 || column > kGraphicsTextColumns) return ' ';
   return text_[static_cast<std::size_t>((row - 1) * kGraphicsTextColumns + column - 1)];
+}
+
+bool GraphicsScreen::textPrinted(int row, int column) const {
+  if (row < 1 || row > kGraphicsTextRows || column < 1 || column > kGraphicsTextColumns) return false;
+  return printed_[static_cast<std::size_t>((row - 1) * kGraphicsTextColumns + column - 1)];
 }
 
 }  // namespace qk

@@ -67,12 +67,16 @@ class GraphicsScreen {
   // The character last printed at text position (row, column) since the screen was cleared; a
   // blank where none was printed and for a position off the screen.
   unsigned char character(int row, int column) const;
+  // Whether a character (a blank too) was printed at text position (row, column) since the
+  // screen was cleared.
+  bool textPrinted(int row, int column) const;
 
  private:
   static bool onScreen(std::int64_t x, std::int64_t y);
 
   std::array<std::uint8_t, kGraphicsWidth * kGraphicsHeight> pixels_{};
   std::array<unsigned char, kGraphicsTextColumns * kGraphicsTextRows> text_;  // blanks when clear
+  std::array<bool, kGraphicsTextColumns * kGraphicsTextRows> printed_{};
   int background_ = 0;
   int palette_ = 1;
   bool colourSignal_ = true;
