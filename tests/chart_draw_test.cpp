@@ -178,6 +178,29 @@ TEST_F(FiveSlotChart, EqualPricesGiveNoRatio) {
   }
 }
 
+// From 10 to 20000 the labels from the fourth on are 9999.5 or more.
+TEST_F(FiveSlotChart, PricesWithoutALabelKeepTheirGridLineOnlyOnLogarithmicScales) {
+  priced(1, 10, 20, 15);
+  priced(5, 10000, 20000, 15000);
+  drawNew();
+  EXPECT_EQ(text(18, 36, 5), "10.00");
+  EXPECT_EQ(text(15, 36, 4), "4008");
+  EXPECT_EQ(text(12, 36, 4), "8006");
+  for (int row : {9, 6, 3}) EXPECT_FALSE(screen.textPrinted(row, 36)) << row;
+  EXPECT_EQ(rowsOf(6, kBars), std::vector<int>({91, 115, 139}));
+  EXPECT_EQ(rowsOf(274, kBars), std::vector<int>({91, 115, 139}));
+
+  logarithmic();
+  drawNew();
+  // 139 − CINT(120 × LN(v ÷ 10) ÷ LN 2000) for v = 10, 3341.67, 6673.33, ... 20000.
+  EXPECT_EQ(rowsOf(6, kBars), std::vector<int>({19, 22, 25, 30, 36, 47, 139}));
+  EXPECT_EQ(text(18, 36, 5), "10.00");
+  EXPECT_EQ(text(6, 36, 4), "3342");
+  EXPECT_EQ(text(5, 36, 4), "6673");
+  EXPECT_FALSE(screen.textPrinted(4, 36));
+  EXPECT_FALSE(screen.textPrinted(3, 36));
+}
+
 // Averages at 22.3, 22.4, 9.3 and 9.2 fall on rows 16, 15, 146 and 147: only 16 and 146 are
 // inside the chart.
 TEST_F(FiveSlotChart, AveragesShowOnlyStrictlyBetweenRows15And147) {
@@ -303,6 +326,13 @@ TEST_F(FiveSlotChart, DateLabelsStartAtTheFirstCloseOfTheView) {
   EXPECT_EQ(text(23, 33, 4), "1218");
   EXPECT_EQ(text(24, 34, 2), "26");
   EXPECT_EQ(rowsOf(xOf(3), kBars), rowRange(19, 139));  // the bars keep their places
+}
+
+TEST_F(FiveSlotChart, DateLabelsOfAViewWhoseOnlyCloseIsAtTheRightEndStartThere) {
+  priced(5, 10, 22, 16);
+  draw(endingAt(5, 5));
+  EXPECT_EQ(drawn, (ChartView{slotAt(5), slotAt(5), 1, 10}));
+  EXPECT_EQ(pixelsOf(kLastAverage), PixelSet({{263, 171}, {263, 172}, {263, 173}, {263, 174}}));
 }
 
 TEST_F(FiveSlotChart, DateLabelsOfAViewWithoutACloseKeepTheView) {
