@@ -207,6 +207,27 @@ HistoryOutcome saveHistoryRing(Program& p, const std::string& name, const PriceH
   });
 }
 
+HeldHistoryWrites::HeldHistoryWrites(Program& p) : p_(p) { p_.platform.files.holdCommits(); }
+
+HeldHistoryWrites::~HeldHistoryWrites() {
+  std::string failedName;
+  if (!p_.platform.files.commitHeld(failedName).ok()) p_.platform.files.dropHeld();
+}
+
+HistoryOutcome HeldHistoryWrites::commit() {
+  return repeatUntilDone([&]() -> Attempt {
+    showWorking(p_, kWritingHistoryDataText);
+    std::string failedName;
+    const Status status = p_.platform.files.commitHeld(failedName);
+    clearRows(p_, 22);
+    if (status.ok()) return HistoryOutcome::kDone;
+    if (!isWriteError(status) && !status.is(error::kDiskNotReady)) reportFatalError(p_, status);
+    const Attempt answer = afterWriteError(p_, status);
+    if (answer) p_.platform.files.dropHeld();
+    return answer;
+  });
+}
+
 Status readHistoryHeader(FileSystem& files, const std::string& name, bool& exists,
                          HistoryHeader& header) {
   RandomFile file(files);

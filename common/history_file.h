@@ -65,6 +65,28 @@ PromptedRead readHistoryRingUntilRead(Program& p, const std::string& name, Price
 // (kGivenUp, the file as it was). kDone once written; other codes end in the fatal report.
 HistoryOutcome saveHistoryRing(Program& p, const std::string& name, const PriceHistory& history);
 
+// Many histories written in one go (the price update writes every listed one) are made durable
+// together. While an object of this class lives, saveHistoryRing writes each new file beside
+// the old one, with the same traps, and holds it there; commit puts them all in place. However
+// the object is left without that (a stop, the fatal report, a hang-up), the held writes are
+// committed without prompts, or given up when that fails: each file is then old or new.
+class HeldHistoryWrites {
+ public:
+  explicit HeldHistoryWrites(Program& p);
+  ~HeldHistoryWrites();
+  HeldHistoryWrites(const HeldHistoryWrites&) = delete;
+  HeldHistoryWrites& operator=(const HeldHistoryWrites&) = delete;
+
+  // Puts the held writes in place with kWritingHistoryDataText on row 22 and the write trap of
+  // saveHistoryRing at a file that fails: Enter tries again from that file, Esc confirmed by
+  // Yes gives it and the files after it up (kGivenUp; the files before it are written). kDone
+  // once all are in place and durable; rows 22-24 are cleared.
+  HistoryOutcome commit();
+
+ private:
+  Program& p_;
+};
+
 // The header of an existing file, for the question whether to keep it. `exists` is false when
 // the file is missing (a file found empty is removed). The header is returned as
 // it stands: check it with checkHistoryHeader before taking anything from it.

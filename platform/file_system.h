@@ -57,6 +57,24 @@ class FileSystem {
   // Closes without writing what was staged. Never fails.
   virtual void discard(FileHandle handle) = 0;
 
+  // Many files written in one go are made durable together, with one sync of their folder
+  // instead of one for each file. From holdCommits on, a close that commits writes the
+  // temporary file and leaves it there: the file keeps its old contents until commitHeld.
+  // Opening, removing or renaming a file whose write is held commits the held writes first (a
+  // failure of that is the call's). A layer without the means commits at each close.
+  virtual void holdCommits() {}
+  // Puts the held writes in place in the order they were made, each temporary file synced and
+  // renamed over its file, then syncs their folders; holding then ends. On failure the writes
+  // before the failed one are in place and durable, and the failed one (its DOS name in
+  // `failedName`) and those after it are still held: commitHeld again writes it anew and goes
+  // on, dropHeld gives them up.
+  virtual Status commitHeld(std::string& failedName) {
+    failedName.clear();
+    return Status::success();
+  }
+  // Ends holding: the writes still held are given up, their files stay as they were.
+  virtual void dropHeld() {}
+
   // Deletes a file: 53 when it does not exist, whatever else is wrong with the disk (a
   // read-only disk included), so that removing a file that is not there is harmless.
   virtual Status remove(std::string_view dosName) = 0;

@@ -187,10 +187,15 @@ Redraw updateHistories(Program& p, UpdateScreen& s) {
   const std::optional<float> date = askUpdateDate(p, s);
   if (!date || !confirmUpdate(p, s)) return Redraw::kCommandArea;
   clearRows(p, 19);
+  // The files are made durable together at the end, or at a stop those before it.
+  HeldHistoryWrites held(p);
   for (int i = 1; i <= s.rowCount(); ++i) {
-    if (updateRow(p, s, i, *date) == RowEnd::kStop) return Redraw::kCommandArea;
+    if (updateRow(p, s, i, *date) == RowEnd::kStop) {
+      held.commit();
+      return Redraw::kCommandArea;
+    }
   }
-  s.newData = false;
+  if (held.commit() == HistoryOutcome::kDone) s.newData = false;
   return Redraw::kCommandArea;
 }
 
