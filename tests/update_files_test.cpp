@@ -274,8 +274,8 @@ TEST_F(UpdateFilesTest, DiskProblemsRetryOrEndTheLoop) {
     bool s2Written;
   };
   const Case cases[] = {
-      // Opens: S1 read, S1 write, then the read of S2.
-      {"drive not ready at the read, Enter", {FileOperation::kOpenRandom, 71, 3, false, "DS2"}, "\r", true},
+      // One open a row, the history written back through it: S1, then S2.
+      {"drive not ready at the read, Enter", {FileOperation::kOpenRandom, 71, 2, false, "DS2"}, "\r", true},
       {"drive not ready at the read, Esc", {FileOperation::kOpenRandom, 71, 1, true, "DS2"}, "\x1b", false},
       {"write protected, given up", {FileOperation::kCommit, 70, 1, true, "DS2"}, "\x1by", false},
       // The files are put in place together after the loop: S1, S2, S3 in turn.
