@@ -67,7 +67,8 @@ class FileSystem {
   // renamed over its file, then syncs their folders; holding then ends. On failure the writes
   // before the failed one are in place and durable, and the failed one (its DOS name in
   // `failedName`) and those after it are still held: commitHeld again writes it anew and goes
-  // on, dropHeld gives them up.
+  // on, dropHeld gives them up. (When only the sync of a folder failed, its files are in place
+  // already: commitHeld again syncs it, dropHeld leaves them new.)
   virtual Status commitHeld(std::string& failedName) {
     failedName.clear();
     return Status::success();

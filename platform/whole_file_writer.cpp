@@ -22,7 +22,11 @@ class TemporaryFile {
     created_ = status.ok();
     return about(status);
   }
-  Status write(std::span<const std::uint8_t> bytes) { return about(steps_.writeFile(fd_, bytes)); }
+  // Creates it and writes all of `bytes` into it.
+  Status createWith(std::optional<unsigned> permissionBits, std::span<const std::uint8_t> bytes) {
+    if (Status status = create(permissionBits); !status.ok()) return status;
+    return about(steps_.writeFile(fd_, bytes));
+  }
   Status syncAndClose() {
     if (Status status = steps_.syncFile(fd_); !status.ok()) return about(status);
     return close();
@@ -78,8 +82,7 @@ Status writeFileWhole(WriteSteps& steps, const std::string& path,
                       std::span<const std::uint8_t> contents,
                       std::optional<unsigned> permissionBits) {
   TemporaryFile temporary(steps, temporaryFileFor(path));
-  if (Status status = temporary.create(permissionBits); !status.ok()) return status;
-  if (Status status = temporary.write(contents); !status.ok()) return status;
+  if (Status status = temporary.createWith(permissionBits, contents); !status.ok()) return status;
   if (Status status = temporary.syncAndClose(); !status.ok()) return status;
   if (Status status = temporary.renameTo(path); !status.ok()) return status;
   return steps.syncFolder(folderOf(path));
@@ -89,8 +92,7 @@ Status writeTemporaryFile(WriteSteps& steps, const std::string& path,
                           std::span<const std::uint8_t> contents,
                           std::optional<unsigned> permissionBits) {
   TemporaryFile temporary(steps, temporaryFileFor(path));
-  if (Status status = temporary.create(permissionBits); !status.ok()) return status;
-  if (Status status = temporary.write(contents); !status.ok()) return status;
+  if (Status status = temporary.createWith(permissionBits, contents); !status.ok()) return status;
   return temporary.startSyncAndClose();
 }
 

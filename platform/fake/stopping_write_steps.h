@@ -1,7 +1,8 @@
 // Write steps that stop a whole-file write on purpose: after a chosen number of bytes of the
 // new contents the write fails with a chosen code, and the writer cleans up as it would after a
 // real failure; or the write stops there as if the process had been killed, and nothing that
-// follows (the clean-up included) reaches the disk.
+// follows (the clean-up included) reaches the disk. For writes made durable together, the sync
+// of a chosen closed file can fail instead.
 #pragma once
 
 #include <cstdint>
