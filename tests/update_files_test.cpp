@@ -278,6 +278,7 @@ TEST_F(UpdateFilesTest, DiskProblemsRetryOrEndTheLoop) {
       {"drive not ready at the read, Enter", {FileOperation::kOpenRandom, 71, 2, false, "DS2"}, "\r", true},
       {"drive not ready at the read, Esc", {FileOperation::kOpenRandom, 71, 1, true, "DS2"}, "\x1b", false},
       {"write protected, given up", {FileOperation::kCommit, 70, 1, true, "DS2"}, "\x1by", false},
+      {"disk full writing S2, Enter", {FileOperation::kCommit, 61, 2, false, "DS2"}, "\r", true},
       // The files are put in place together after the loop: S1, S2, S3 in turn.
       {"drive not ready putting S2 in place, Enter", {FileOperation::kCommitHeld, 71, 2, false, "DS2"}, "\r", true},
       {"drive not ready putting S2 in place, given up", {FileOperation::kCommitHeld, 71, 2, true, "DS2"}, "\x1by", false},
