@@ -47,7 +47,7 @@ class FileSystem {
   // Stages a new length: shorter cuts, longer adds zero bytes.
   virtual Status truncate(FileHandle handle, std::int64_t length) = 0;
   // Closes the file. When anything was staged, the file on disk is first replaced (or, when it
-  // was missing, created) as a whole:
+  // was missing, created) as a whole (unless commits are held, see holdCommits):
   // the new contents go to a temporary file in the same folder, which is flushed, synced and
   // renamed over the old one, and the folder is synced. A kill or crash at any point leaves the
   // old file or the new one, never a mix. Temporary files that a write killed before this

@@ -63,7 +63,8 @@ void printUpdateWarning(Program& p, int row);
 // U: refuses at once (kNothing) without new data. Otherwise asks for the update date and, after
 // the warning and the prompt, places every row with a current price in its history and writes
 // it. A history that cannot be read stops the loop with the new-data flag kept; a missing one is
-// reported and gets the selector block. After the last row the flag is cleared.
+// reported and gets the selector block. The histories written are put in place together after
+// the loop (at a stop, those before it); the flag is cleared once all of them are durable.
 Redraw updateHistories(Program& p, UpdateScreen& s);
 
 }  // namespace qk::update
