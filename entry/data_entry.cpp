@@ -13,6 +13,7 @@
 #include "entry/leave_commands.h"
 #include "entry/price_commands.h"
 #include "entry/print_command.h"
+#include "entry/scale_command.h"
 
 namespace qk::entry {
 
@@ -22,10 +23,11 @@ using Command = Redraw (*)(Program&, EntryScreen&);
 
 // The digit keys of the browse keys, then the command letters in both cases, in the order of
 // kCommands.
-constexpr KeyTable kKeys{kBrowseScanCodes, "46829371cCeEuUmMsSdDpPgGiIhHxXqQ"};
-constexpr std::array<Command, 12> kCommands{correctItem,  enterPrices,      updatePrices, setAveragePeriods,
-                                            stockSplit,   distribution,     printPriceReport, showChart,
-                                            importHistory, showEntryHelp,   exitToSelect, quitProgram};
+constexpr KeyTable kKeys{kBrowseScanCodes, "46829371cCeEuUmMsSdDlLpPgGiIhHxXqQ"};
+constexpr std::array<Command, 13> kCommands{correctItem,    enterPrices,      updatePrices,  setAveragePeriods,
+                                            stockSplit,     distribution,     setScaleOption, printPriceReport,
+                                            showChart,      importHistory,    showEntryHelp, exitToSelect,
+                                            quitProgram};
 
 constexpr BrowseKey kBrowseKeys[] = {BrowseKey::kLeft, BrowseKey::kRight, BrowseKey::kUp,   BrowseKey::kDown,
                                      BrowseKey::kPgUp, BrowseKey::kPgDn,  BrowseKey::kHome, BrowseKey::kEnd};
