@@ -53,11 +53,7 @@ Redraw browseKey(Program& p, EntryScreen& s, int which) {
 
 void redraw(Program& p, EntryScreen& s, Redraw what) {
   switch (what) {
-    case Redraw::kWholeScreen:
-      drawFrame(p, s);
-      refreshHeader(p, s);
-      drawList(p, s);
-      [[fallthrough]];
+    case Redraw::kWholeScreen: drawEntryScreen(p, s); break;
     case Redraw::kCommandArea: drawCommandArea(p, s); break;
     case Redraw::kNothing: break;
   }
@@ -88,9 +84,10 @@ void dataEntry(Program& p) {
     startDataEntry(p, s);
     // From here on leaving writes the history when it has unsaved changes.
     p.hangUpWrite = [&s](Program& q) { saveChanges(q, s); };
-    redraw(p, s, Redraw::kWholeScreen);
-    if (p.settings.handOverLetter() == 'G') chartCanBeDrawn(p, s);
-    runKeyLoop(p, s, kScreen, Redraw::kNothing);
+    drawEntryScreen(p, s);
+    // With "G" the chart comes first; E leads from it to the entry screen.
+    const Redraw first = p.settings.handOverLetter() == 'G' ? showChart(p, s) : Redraw::kNothing;
+    runKeyLoop(p, s, kScreen, first);
   });
 }
 

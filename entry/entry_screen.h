@@ -67,6 +67,8 @@ void drawCell(Program& p, const EntryScreen& s, ListCell cell, bool highlighted)
 void scrollList(Program& p, bool up);
 // The two moving-average cells of every line from `fromSlot`'s line down to the bottom line.
 void drawAveragesFrom(Program& p, const EntryScreen& s, int fromSlot);
+// The whole screen: frame, header figures, list and command area.
+void drawEntryScreen(Program& p, EntryScreen& s);
 // The command area, rows 19-24, with the next trading date.
 void drawCommandArea(Program& p, const EntryScreen& s);
 // Rows 19-24 blank (clearRows from row 19).
