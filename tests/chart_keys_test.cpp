@@ -5,6 +5,7 @@
 #include "entry/chart_draw.h"
 #include "entry/chart_view.h"
 #include "tests/chart_test_fixture.h"
+#include "tests/transactions_fixture.h"
 
 namespace qk {
 namespace {
@@ -268,6 +269,49 @@ TEST_F(ChartKeys, AGraphicsScreenLostAfterHelpBringsTheEntryScreenBack) {
   EXPECT_EQ(f.rowAt(back, 1).substr(0, 22), "INTL BUSINESS MACHINES");
   EXPECT_EQ(f.rowAt(back, 24), "Press appropriate key for required function:");
   EXPECT_EQ(back.cell(17, 16).attribute, makeAttribute(0, 7));
+}
+
+// Two purchases of IBM before the latest date, Friday 12-18-26.
+std::string twoPurchases() {
+  return testing::transactionFile({{"IBM", 100, dayNumberOf(YearDay{106, 300}), 1000, 0},
+                                   {"IBM", 100, dayNumberOf(YearDay{106, 310}), 1500, 0}});
+}
+
+TEST_F(ChartKeys, TheHoldingStandsOnChartsThatEndAtTheLatestDateAndIsReadOnce) {
+  optionLetter = 'M';
+  start(entryHistory(200, 200));
+  f.machine.writeFile("TRANSACT.POR", twoPurchases());
+  // Meanwhile the file is changed: the chart keeps what it read first.
+  atWait = [this](std::size_t index) {
+    if (index == 2) f.machine.writeFile("TRANSACT.POR", testing::transactionFile({}));
+  };
+  keys().type("g").type("-").type("+");
+  run();
+  ASSERT_EQ(charts.size(), 4u);
+  EXPECT_EQ(chartRow(shownAt(1), 3).substr(0, 12), "200 @ 12.50 ");
+  EXPECT_EQ(chartRow(shownAt(1), 4), "11-06-26");
+  EXPECT_FALSE(shownAt(2).textPrinted(3, 1)) << "earlier dates: no holding";
+  EXPECT_FALSE(shownAt(2).textPrinted(4, 1));
+  EXPECT_EQ(chartRow(shownAt(3), 3).substr(0, 12), "200 @ 12.50 ");
+  EXPECT_EQ(chartRow(shownAt(3), 4), "11-06-26");
+}
+
+TEST(ChartHolding, OnlyThePortfolioOptionOpensTheTransactionsFile) {
+  for (char option : {'M', 'V', 'm'}) {
+    SCOPED_TRACE(option);
+    ChartMachine m;
+    m.optionLetter = option;
+    m.writeIndex({m.ibm()});
+    m.writeHistory(entryHistory(40, 40));
+    m.f.machine.writeFile("TRANSACT.POR", twoPurchases());
+    // An open of the file fails, so that every attempt is counted.
+    m.f.machine.faults.add({FileOperation::kOpenRandom, 71, 1, true, "TRANSACT"});
+    m.keys().type("g").type("h").esc();
+    m.run();
+    EXPECT_EQ(m.f.machine.faults.fired(), option == 'M' ? 1 : 0) << "once in the run, if at all";
+    EXPECT_FALSE(m.shownAt(1).textPrinted(3, 1));
+    EXPECT_EQ(chartRow(m.shownAt(3), 25), kChartKeyPrompt);
+  }
 }
 
 }  // namespace

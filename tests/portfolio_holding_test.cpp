@@ -11,42 +11,19 @@
 #include "common/calendar.h"
 #include "common/mbf.h"
 #include "platform/fake/fake_platform.h"
+#include "tests/transactions_fixture.h"
 
 namespace qk::entry {
 namespace {
+
+using testing::Record;
+using testing::recordBytes;
+using testing::transactionFile;
 
 // Day numbers around the latest trade date of the charted history, Friday 12-18-26.
 const float kLatest = dayNumberOf(YearDay{106, 352});
 const float kEarlier = dayNumberOf(YearDay{106, 300});  // 10-27-26
 const float kLater = dayNumberOf(YearDay{106, 360});
-
-struct Record {
-  std::string ticker;
-  double shares = 0;
-  float bought = 0;
-  double cost = 0;
-  float sold = 0;
-};
-
-std::string recordBytes(const Record& r) {
-  std::array<std::uint8_t, kTransactionRecordLength> bytes{};
-  putText(bytes, 2, 6, r.ticker);
-  EXPECT_EQ(encodeMbfDouble(r.shares, std::span(bytes).subspan<8, kMbfDoubleBytes>()), MbfStatus::kOk);
-  EXPECT_EQ(putMbfSingle(bytes, 17, r.bought), MbfStatus::kOk);
-  EXPECT_EQ(encodeMbfDouble(r.cost, std::span(bytes).subspan<28, kMbfDoubleBytes>()), MbfStatus::kOk);
-  EXPECT_EQ(putMbfSingle(bytes, 45, r.sold), MbfStatus::kOk);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-// A transactions file: record 1 announcing `count` records (the number given, or as many as
-// there are), then the records.
-std::string transactionFile(const std::vector<Record>& records, std::optional<int> count = std::nullopt) {
-  std::array<std::uint8_t, kTransactionRecordLength> header{};
-  putInt16(header, 9, static_cast<std::int16_t>(count.value_or(static_cast<int>(records.size()))));
-  std::string file(header.begin(), header.end());
-  for (const Record& r : records) file += recordBytes(r);
-  return file;
-}
 
 class HoldingFile : public ::testing::Test {
  protected:
