@@ -1,6 +1,7 @@
 // Arbitrary bytes as the portfolio program's transactions file. Reading never faults; it never
 // counts more records than the file holds whole or than its header announces; a holding that
-// is shown has whole shares, an average cost in its picture and a date.
+// is shown has whole shares, an average cost in its picture and a date (or blanks for a
+// purchase date that is no day number).
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -25,7 +26,9 @@ void checkLines(const qk::entry::HoldingLines& lines) {
   require(digitsOnly(lines.shares.substr(0, at)) && at <= 5);
   const std::string average = lines.shares.substr(at + 2);
   require(average.size() >= 5 && average.size() <= 7 && average[average.size() - 3] == '.');
-  require(lines.date.size() == 8 && lines.date[2] == '-' && lines.date[5] == '-');
+  // A purchase "date" that is no day number (a tiny positive value) shows as blanks.
+  require(lines.date.size() == 8);
+  require(lines.date == std::string(8, ' ') || (lines.date[2] == '-' && lines.date[5] == '-'));
 }
 
 }  // namespace
