@@ -168,6 +168,32 @@ TEST_F(ChartKeys, DigitsPlusAndMinusChangeTheViewOrBeep) {
   }
 }
 
+TEST_F(ChartKeys, TheScaleChosenWithLIsTheChartsScale) {
+  PriceHistory history = entryHistory(40, 40);
+  for (int position = 1; position <= 40; ++position) testing::atPosition(history, position).volume = 100.0F * position;
+  start(history);
+  keys().type("g").type("e").type("ln").type("g").type("e").type("ll").type("g");
+  run();
+  ASSERT_EQ(charts.size(), 10u);
+  // The same history drawn with each option.
+  const auto drawn = [&](const char* option) {
+    entry::EntryScreen s;
+    s.history = history;
+    s.history.header.optionField = option;
+    s.selected.record = ibm();
+    entry::ChartView view = entry::newChartView(s.history);
+    GraphicsScreen screen;
+    entry::drawChart(screen, s, view, entry::chartColours('1'), std::nullopt);
+    return screen;
+  };
+  const GraphicsScreen linear = drawn("    ");
+  const GraphicsScreen log = drawn("   N");
+  ASSERT_FALSE(samePlot(linear, log));
+  EXPECT_TRUE(samePlot(shownAt(1), linear));
+  EXPECT_TRUE(samePlot(shownAt(5), log));
+  EXPECT_TRUE(samePlot(shownAt(9), linear));
+}
+
 TEST_F(ChartKeys, XWritesTheChangesAndHandsOverToTheStockSelectProgram) {
   start();
   keys().type("ln").type("g").type("x");
