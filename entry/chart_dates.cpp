@@ -33,7 +33,7 @@ ChartView fromFirstClose(const PriceHistory& history, const ChartView& view) {
 }
 
 void drawDateLabel(GraphicsScreen& screen, const HistorySlot& slot, int x, int tickColour) {
-  screen.line(x, kTimeAxisRow, x, kTickEndRow, tickColour);
+  drawColumn(screen, x, kTimeAxisRow, kTickEndRow, tickColour);
   const auto date = yearDayOf(slot.date);
   if (!date) return;
   const MonthDay monthDay = monthDayOf(*date);

@@ -1,5 +1,6 @@
 #include "entry/chart_plot.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "entry/chart_frame.h"
@@ -13,13 +14,23 @@ constexpr int kSlotsEndX = 273;
 // The point the last average's line goes on from, none after a break.
 using LinePoint = std::optional<PixelPosition>;
 
+}  // namespace
+
+void drawColumn(GraphicsScreen& screen, int x, int y1, int y2, int colour) {
+  const int top = std::max(std::min(y1, y2), 0);
+  const int bottom = std::min(std::max(y1, y2), kGraphicsHeight - 1);
+  for (int y = top; y <= bottom; ++y) screen.point(x, y, colour);
+}
+
+namespace {
+
 void drawPriceBar(GraphicsScreen& screen, int x, const ChartScales& scales, const HistorySlot& slot) {
   const int low = priceRow(scales, drawnLow(slot));
   const int high = priceRow(scales, slot.high);
   if (low == high) {
-    screen.line(x, low - 1, x, low + 1, kChartTextColour);
+    drawColumn(screen, x, low - 1, low + 1, kChartTextColour);
   } else {
-    screen.line(x, low, x, high, kChartTextColour);
+    drawColumn(screen, x, low, high, kChartTextColour);
   }
   const int close = priceRow(scales, slot.close);
   screen.point(x, close, kChartTextColour);
@@ -49,7 +60,7 @@ void drawLastAverage(GraphicsScreen& screen, int x, const ChartScales& scales, f
 
 void drawVolumeBar(GraphicsScreen& screen, int x, const ChartScales& scales, float volume) {
   const bool shown = scales.logarithmic ? scales.volumeFormed() && volume >= kLeastVolume : volume >= 1;
-  if (shown) screen.line(x, kTimeAxisRow, x, volumeRow(scales, volume), kChartTextColour);
+  if (shown) drawColumn(screen, x, kTimeAxisRow, volumeRow(scales, volume), kChartTextColour);
 }
 
 }  // namespace
