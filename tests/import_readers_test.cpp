@@ -284,13 +284,17 @@ class RecordMaker {
   std::mt19937 random_{20261218};
 };
 
-TEST(ImportReaders, ValuesAndPositionsAsTheStepByStepReaders) {
+TEST(ImportReaders, RunsNumbersAndDatesAsTheStepByStepReaders) {
   RecordMaker maker;
   constexpr DateOrder kOrders[] = {DateOrder::kDayFirst, DateOrder::kMonthFirst, DateOrder::kYearFirst};
   for (int n = 0; n < 20000; ++n) {
     const std::string record = maker.next();
     SCOPED_TRACE(record);
     for (std::size_t position = 0; position <= record.size(); ++position) {
+      const std::size_t runEnd = reference::digitRunEnd(record, position);
+      const DigitRun run = readDigitRun(record, position);
+      ASSERT_EQ(run.length, runEnd - position) << "at " << position;
+      ASSERT_EQ(run.value, reference::digitRunValue(std::string_view(record).substr(position, run.length))) << "at " << position;
       const ReadNumber expected = reference::readNumber(record, position);
       const ReadNumber number = readImportNumber(record, position);
       ASSERT_EQ(number.value, expected.value) << "at " << position;
