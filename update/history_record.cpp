@@ -56,7 +56,7 @@ float dayNumberOfFields(const DateFields& fields, int currentYear) {
   const int month = fields.month;
   const int day = fields.day;
   if (month < 1 || month > 12 || day < 1 || day > monthLength(offset, month)) return 0;
-  const int leapDay = month > 2 && isLeapYear(offset) ? 1 : 0;
+  const int leapDay = month > 2 && offset % 4 == 0 ? 1 : 0;  // the offset is 60 or more here
   return dayNumberOf(YearDay{offset, kDaysBeforeMonth[month - 1] + leapDay + day});
 }
 

@@ -31,7 +31,7 @@ double powerOfTen(std::size_t n) {
 }
 
 // A decimal part from the point at `point`: at least one digit must follow it.
-ReadNumber decimals(std::string_view record, double whole, std::size_t point) {
+[[gnu::always_inline]] inline ReadNumber decimals(std::string_view record, double whole, std::size_t point) {
   const std::size_t first = point + 1;
   const DigitRun digits = readDigitRun(record, first);
   if (digits.length == 0) return failed(first);
@@ -49,9 +49,8 @@ ReadNumber fraction(std::string_view record, double whole, std::size_t numerator
   return result(whole + top / bottom.value, end);
 }
 
-}  // namespace
-
-ReadNumber readImportNumber(std::string_view record, std::size_t position) {
+// readImportNumber, taken into the item reader too, which reads a number for every item.
+[[gnu::always_inline]] inline ReadNumber numberAt(std::string_view record, std::size_t position) {
   const std::size_t size = record.size();
   std::size_t p = position;
   while (p < size && !isImportDigit(record[p]) && record[p] != '.') ++p;
@@ -78,6 +77,10 @@ ReadNumber readImportNumber(std::string_view record, std::size_t position) {
   }
 }
 
+}  // namespace
+
+ReadNumber readImportNumber(std::string_view record, std::size_t position) { return numberAt(record, position); }
+
 std::size_t skipImportItem(std::string_view record, std::size_t position) {
   std::size_t p = position;
   if (p >= record.size()) return p;
@@ -95,15 +98,13 @@ std::size_t skipImportItem(std::string_view record, std::size_t position) {
   return p;
 }
 
-bool isImportPrice(float value) { return value >= 0.001F && value <= 4999.999F; }
-
 bool readSharedItem(std::string_view record, std::size_t& position, char letter, ItemValues& values) {
   if (letter == 'R') {
     position = skipImportItem(record, position);
     return true;
   }
   const auto isVolume = [](double hundreds) { return hundreds <= kMostImportVolume; };
-  const ReadNumber number = readImportNumber(record, position);
+  const ReadNumber number = numberAt(record, position);
   position = number.next;
   const float value = number.value;
   switch (letter) {

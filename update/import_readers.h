@@ -75,7 +75,7 @@ struct ItemValues {
 };
 
 // A price item's range: 0.001 to 4999.999.
-bool isImportPrice(float value);
+inline bool isImportPrice(float value) { return value >= 0.001F && value <= 4999.999F; }
 
 // The largest volume in hundreds that an import takes, as every volume field of the suite.
 inline constexpr double kMostImportVolume = 9994999;
