@@ -14,12 +14,6 @@ inline constexpr std::size_t kExaminedRecordLength = 80;
 
 inline bool isImportDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
-// The end of the run of digits from `position`.
-inline std::size_t digitRunEnd(std::string_view record, std::size_t position) {
-  while (position < record.size() && isImportDigit(record[position])) ++position;
-  return position;
-}
-
 // A run of digits and its value in double precision (until it is stored), as if each digit were
 // taken in turn: value x 10 + digit.
 struct DigitRun {
