@@ -309,6 +309,16 @@ TEST(ImportReaders, RunsNumbersAndDatesAsTheStepByStepReaders) {
   }
 }
 
+TEST(ImportReaders, ADecimalPartTooLongForADoubleIsNoNumber) {
+  const std::string longest = "12." + std::string(300, '7') + " 5";
+  const ReadNumber number = readImportNumber(longest, 0);
+  EXPECT_FLOAT_EQ(number.value, 12.777778F);
+  EXPECT_EQ(number.next, longest.size() - 2);
+  const std::string tooLong = "12." + std::string(400, '7') + " 5";
+  EXPECT_EQ(readImportNumber(tooLong, 0).value, -1) << "not NaN";
+  EXPECT_EQ(readImportNumber(tooLong, 0).next, tooLong.size() - 2);
+}
+
 TEST(ImportReaders, RecordsAsTheStepByStepReaders) {
   RecordMaker maker;
   constexpr std::string_view kOrders[] = {"MCV", "DABCU", "YCSV", "MRABC", "YABU", "DSSC", "MCBAV", "CMV"};

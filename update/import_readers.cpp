@@ -34,8 +34,12 @@ double powerOfTen(std::size_t n) {
 [[gnu::always_inline]] inline ReadNumber decimals(std::string_view record, double whole, std::size_t point) {
   const std::size_t first = point + 1;
   const DigitRun digits = readDigitRun(record, first);
+  const std::size_t end = first + digits.length;
   if (digits.length == 0) return failed(first);
-  return result(whole + digits.value / powerOfTen(digits.length), first + digits.length);
+  // Some 309 digits overflow a double, and so does their scale: no value can be given then. A
+  // record cut to its examined length never gets there.
+  if (std::isinf(digits.value)) return failed(end);
+  return result(whole + digits.value / powerOfTen(digits.length), end);
 }
 
 // A fraction whose numerator of `top` runs from `numerator` to the "/" at `slash`.

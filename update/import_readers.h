@@ -52,7 +52,8 @@ struct ReadNumber {
 // Passes over everything but digits and "." and reads a number: digits, digits "." digits, or a
 // fraction (numerator and denominator of 1 or 2 digits, the numerator below the denominator,
 // both above 0), which may follow a whole part and one blank ("12 3/8"). After a whole part and
-// a blank, digits not followed by "/" are the next item: the position is set back to them.
+// a blank, digits not followed by "/" are the next item: the position is set back to them. A
+// decimal part too long for a double (over 300 digits) is no number.
 ReadNumber readImportNumber(std::string_view record, std::size_t position);
 
 // The position after one text item: leading blanks, then a quoted item with its closing quote
