@@ -332,7 +332,7 @@ TEST(ImportReaders, RecordsAsTheStepByStepReaders) {
       taken += expected.has_value();
     }
   }
-  EXPECT_GT(taken, 100) << "the records must exercise the taken path too";
+  EXPECT_GT(taken, 1000) << "the records must exercise the taken path too";
 }
 
 }  // namespace
