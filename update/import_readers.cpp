@@ -38,7 +38,7 @@ double powerOfTen(std::size_t n) {
   if (digits.length == 0) return failed(first);
   // Some 309 digits overflow a double, and so does their scale: no value can be given then. A
   // record cut to its examined length never gets there.
-  if (std::isinf(digits.value)) return failed(end);
+  if (digits.length > kExactDigits && std::isinf(digits.value)) return failed(end);
   return result(whole + digits.value / powerOfTen(digits.length), end);
 }
 
