@@ -39,12 +39,31 @@ std::string capability(const char* name) {
   return text;
 }
 
-bool terminalSize(int fd, int& rows, int& columns) {
-  winsize size{};
-  if (fd < 0 || ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
-    return false;
-  rows = size.ws_row;
-  columns = size.ws_col;
+bool terminalSize(int fd, winsize& size) {
+  return fd >= 0 && ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row != 0 && size.ws_col != 0;
+}
+
+// The kitty graphics query (a 1x1 picture, only asked about), the cell size in pixels, and the
+// device attributes last: every terminal answers the last, and answers in order.
+constexpr std::string_view kGraphicsQueries =
+    "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\"
+    "\033[16t"
+    "\033[c";
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd out{fd, POLLOUT, 0};
+        poll(&out, 1, 100);
+        continue;
+      }
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
   return true;
 }
 
@@ -204,13 +223,18 @@ TerminalConsole::~TerminalConsole() {
 }
 
 void TerminalConsole::readSize() {
+  winsize size{};
   int rows = LINES;
   int columns = COLS;
-  if (!terminalSize(fileno(setup_.output), rows, columns))
-    terminalSize(setup_.inputFd, rows, columns);
+  if (terminalSize(fileno(setup_.output), size) || terminalSize(setup_.inputFd, size)) {
+    rows = size.ws_row;
+    columns = size.ws_col;
+  }
   if (rows != LINES || columns != COLS) resizeterm(rows, columns);
   rows_ = rows;
   columns_ = columns;
+  pixelWidth_ = size.ws_xpixel;
+  pixelHeight_ = size.ws_ypixel;
   tooSmall_ = rows < TextScreen::kRows || columns < TextScreen::kColumns;
 }
 
@@ -227,11 +251,13 @@ void TerminalConsole::applyResize() {
   if (!native_->signals.takeResize()) return;
   readSize();
   forgetShownState();
+  if (graphicsOwner_ != nullptr) graphicsOwner_->terminalResized();
 }
 
 void TerminalConsole::show(const TextScreen& screen) {
   if (mode_ != Mode::kProgram) return;
   applyResize();
+  if (graphicsOwner_ != nullptr) return;
   if (tooSmall_) {
     showTooSmallMessage();
     return;
@@ -349,7 +375,7 @@ KeyEvent TerminalConsole::readKey(const TextScreen& screen) {
   for (;;) {
     if (mode_ != Mode::kProgram || ending()) return KeyEvent{KeyEvent::Kind::kTerminate, {}};
     show(screen);
-    if (tooSmall_) {
+    if (tooSmall_ && graphicsOwner_ == nullptr) {
       decoder_.dropKeys();
     } else if (const std::optional<Key> key = decoder_.next()) {
       return KeyEvent{KeyEvent::Kind::kKey, *key};
@@ -368,7 +394,7 @@ std::optional<Key> TerminalConsole::pollKey() {
   applyResize();
   waitForInput(0);
   if (escapeWaitLeftMs() == 0) decoder_.flushPendingEscape();
-  if (tooSmall_) {
+  if (tooSmall_ && graphicsOwner_ == nullptr) {
     decoder_.dropKeys();
     return std::nullopt;
   }
@@ -378,9 +404,8 @@ std::optional<Key> TerminalConsole::pollKey() {
 bool TerminalConsole::awaitDeviceAttributes(int timeoutMs) {
   if (mode_ != Mode::kProgram) return decoder_.deviceAttributesSeen();
   if (!attributesAsked_) {
-    // The answer is taken out of the input wherever it comes.
-    std::fflush(setup_.output);
-    [[maybe_unused]] const ssize_t written = write(fileno(setup_.output), "\033[c", 3);
+    // The answers are taken out of the input wherever they come.
+    writeRaw(kGraphicsQueries);
     attributesAsked_ = true;
   }
   readUntilAnswered(timeoutMs, true);
@@ -401,6 +426,41 @@ void TerminalConsole::collectOutstandingAnswer() {
   if (attributesAsked_ && mode_ == Mode::kProgram) readUntilAnswered(kAnswerWaitMs, false);
 }
 
+std::optional<KeyDecoder::CellPixels> TerminalConsole::cellPixels() const {
+  if (pixelWidth_ >= columns_ && pixelHeight_ >= rows_ && columns_ > 0 && rows_ > 0)
+    return KeyDecoder::CellPixels{pixelWidth_ / columns_, pixelHeight_ / rows_};
+  return decoder_.cellSize();
+}
+
+bool TerminalConsole::writeRaw(std::string_view bytes) {
+  if (mode_ != Mode::kProgram) return false;
+  std::fflush(setup_.output);
+  return writeAll(fileno(setup_.output), bytes);
+}
+
+void TerminalConsole::enterGraphicsMode(GraphicsModeOwner& owner) {
+  if (mode_ != Mode::kProgram) return;
+  if (graphicsOwner_ == nullptr) {
+    curs_set(0);
+    leaveok(stdscr, TRUE);
+    cursorVisible_ = false;
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+  graphicsOwner_ = &owner;
+}
+
+void TerminalConsole::leaveGraphicsMode() {
+  if (graphicsOwner_ == nullptr) return;
+  graphicsOwner_ = nullptr;
+  forgetShownState();
+}
+
+void TerminalConsole::leaveGraphicsForHandBack() {
+  if (graphicsOwner_ != nullptr && mode_ == Mode::kProgram) graphicsOwner_->leaveForTextMode();
+  graphicsOwner_ = nullptr;
+}
+
 void TerminalConsole::beep() {
   if (mode_ == Mode::kProgram) ::beep();
 }
@@ -413,6 +473,7 @@ bool TerminalConsole::colourGraphicsPresent() {
 
 void TerminalConsole::suspend() {
   if (mode_ != Mode::kProgram) return;
+  leaveGraphicsForHandBack();
   collectOutstandingAnswer();
   curs_set(1);
   reset_shell_mode();
@@ -438,6 +499,7 @@ void TerminalConsole::resume(const TextScreen& screen) {
 void TerminalConsole::restore() {
   Native& native = *native_;
   if (mode_ == Mode::kRestored || native.screen == nullptr) return;
+  leaveGraphicsForHandBack();
   collectOutstandingAnswer();
   endwin();
   if (native.inputIsTerminal) tcsetattr(setup_.inputFd, TCSANOW, &native.shellInput);

@@ -351,7 +351,8 @@ TEST(TerminalConsole, AsksTheDeviceAttributesOnlyWhenNeeded) {
   EXPECT_FALSE(rig.console->sixelSupported());
 
   EXPECT_FALSE(rig.console->awaitDeviceAttributes(0));
-  EXPECT_EQ(rig.take(), "\x1b[c");  // the emulator's answer is typed back
+  // The graphics queries, the device attributes last; the emulator's answer is typed back.
+  EXPECT_EQ(rig.take(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[c");
   EXPECT_TRUE(rig.console->awaitDeviceAttributes(2000));
   EXPECT_FALSE(rig.console->sixelSupported());  // libvterm lists no sixel graphics
   EXPECT_TRUE(rig.console->awaitDeviceAttributes(0));
