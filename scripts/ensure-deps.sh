@@ -10,7 +10,7 @@ set -euo pipefail
 
 group_packages() {
   case $1 in
-    program) echo cmake g++ make pkg-config libncurses-dev libpng-dev libsixel-dev ;;
+    program) echo cmake g++ make pkg-config libncurses-dev libpng-dev libsixel-dev libchafa-dev libglib2.0-dev ;;
     test) echo libgtest-dev clang libclang-rt-14-dev tmux python3 libvterm-dev xvfb xterm x11-apps ;;
     bench) echo libbenchmark-dev ;;
     *) echo "ensure-deps: unknown package group '$1' (program, test or bench)" >&2; return 1 ;;
