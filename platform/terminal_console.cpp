@@ -432,6 +432,8 @@ std::optional<KeyDecoder::CellPixels> TerminalConsole::cellPixels() const {
   return decoder_.cellSize();
 }
 
+int TerminalConsole::colourCount() const { return has_colors() ? COLORS : 0; }
+
 bool TerminalConsole::writeRaw(std::string_view bytes) {
   if (mode_ != Mode::kProgram) return false;
   std::fflush(setup_.output);

@@ -138,6 +138,8 @@ class TerminalConsole final : public Console {
   // The terminal's current size in rows and columns.
   int terminalRows() const { return rows_; }
   int terminalColumns() const { return columns_; }
+  // How many colours the terminal type has (ncurses' COLORS); 0 without colours.
+  int colourCount() const;
   // The terminal's size in pixels as TIOCGWINSZ gives it; 0 when it does not.
   int terminalPixelWidth() const { return pixelWidth_; }
   int terminalPixelHeight() const { return pixelHeight_; }
