@@ -414,11 +414,12 @@ bool TerminalConsole::awaitDeviceAttributes(int timeoutMs) {
 
 void TerminalConsole::readUntilAnswered(int timeoutMs, bool stopAtEnd) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  // What has come already is taken in even when there is no time to wait.
   while (!decoder_.deviceAttributesSeen() && !gone_ && !(stopAtEnd && ending())) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    waitForInput(static_cast<int>(std::max<long long>(0, left)));
     if (left <= 0) break;
-    waitForInput(static_cast<int>(left));
   }
 }
 

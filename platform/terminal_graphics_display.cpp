@@ -40,8 +40,9 @@ TerminalGraphicsDisplay::TerminalGraphicsDisplay(TerminalConsole& console) : con
 TerminalGraphicsDisplay::~TerminalGraphicsDisplay() { leaveGraphicsMode(); }
 
 TerminalGraphicsDisplay::Form TerminalGraphicsDisplay::form() {
-  if (!asked_) {
-    console_.awaitDeviceAttributes(TerminalConsole::kAnswerWaitMs);
+  if (!answered_) {
+    // A terminal that answers late is looked at again, without waiting, the next time.
+    answered_ = console_.awaitDeviceAttributes(asked_ ? 0 : kAnswerWaitMs);
     asked_ = true;
     if (console_.kittyGraphicsSupported())
       pixelForm_ = Form::kKitty;

@@ -10,7 +10,8 @@
 //   screen in coloured symbols on the top left 80x25 cells with the text as characters.
 // - Otherwise graphics mode is refused with a device fault (25).
 // The terminal is asked once, at the first canShowPixels or enterGraphicsMode; a terminal that
-// answers nothing gets the symbol form after TerminalConsole::kAnswerWaitMs.
+// answers nothing gets the symbol form after kAnswerWaitMs (an answer that comes later counts
+// from the next question on).
 //
 // In graphics mode the console sends no text screen. A resize sends the last picture again at
 // the new scale; handing the terminal back (suspend, restore) leaves graphics mode first, so no
@@ -32,6 +33,9 @@ class TerminalGraphicsDisplay final : public GraphicsDisplay, private GraphicsMo
  public:
   // How the screen is shown.
   enum class Form { kNone, kSixel, kKitty, kSymbols };
+  // How long the first question waits for the terminal's answers, so that a terminal that
+  // answers nothing shows the symbol form within 100 ms.
+  static constexpr int kAnswerWaitMs = 80;
   // The id of the picture in the kitty protocol.
   static constexpr int kKittyImageId = 1729;
 
@@ -67,6 +71,7 @@ class TerminalGraphicsDisplay final : public GraphicsDisplay, private GraphicsMo
 
   TerminalConsole& console_;
   bool asked_ = false;
+  bool answered_ = false;  // the device attributes have come: every answer is in
   Form pixelForm_ = Form::kNone;  // sixel or kitty when the terminal has them
   bool inGraphicsMode_ = false;
   std::unique_ptr<SymbolPicture> symbols_;

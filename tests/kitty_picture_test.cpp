@@ -64,7 +64,9 @@ TEST(KittyPicture, TransmissionIsThePngInChunksOfAtMost4096) {
       const std::string more = last ? "m=0" : "m=1";
       EXPECT_EQ(commands[i].keys, i == 0 ? "a=T,f=100,i=77,q=2,C=1," + more : more);
       EXPECT_LE(commands[i].payload.size(), kKittyChunkBytes);
-      if (!last) EXPECT_EQ(commands[i].payload.size() % 4, 0u);
+      if (!last) {
+        EXPECT_EQ(commands[i].payload.size() % 4, 0u);
+      }
       payload += commands[i].payload;
     }
     EXPECT_EQ(payload, base64(png));
