@@ -14,17 +14,24 @@ namespace {
 // enlarged by repeating pixels, so that its own scaler does not blur the one-pixel lines.
 constexpr int kChafaCellPixels = 8;
 
-// Blocks (halves, quarters, eighths) and sextants: solid shapes that keep bars solid and put
-// a thin line within a third of a cell of where it is; see chooseSymbols.
+// Sextants: each cell a grid of two columns by three rows, every part the ink or the paper.
+// The picture is first brought to that grid (see inkGrid), so every cell of two colours is
+// shown exactly: a thin line becomes the part of the grid it crosses, in its own colour.
 constexpr auto kSymbolTags = static_cast<ChafaSymbolTags>(
-    CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_BLOCK |
-    CHAFA_SYMBOL_TAG_SEXTANT);
+    CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_SEXTANT);
+// The parts of a cell of libchafa's sextants: its pixel columns 0-3 and 4-7, rows 0-2, 3-4 and
+// 5-7.
+constexpr std::array<int, 3> kSextantColumnEnds{0, 4, 8};
+constexpr std::array<int, 4> kSextantRowEnds{0, 3, 5, 8};
 
 ChafaCanvasMode chafaMode(SymbolCanvas::Colours colours) {
   switch (colours) {
-    case SymbolCanvas::Colours::k16: return CHAFA_CANVAS_MODE_INDEXED_16;
-    case SymbolCanvas::Colours::k256: return CHAFA_CANVAS_MODE_INDEXED_256;
-    case SymbolCanvas::Colours::kDirect: break;
+    case SymbolCanvas::Colours::k16:
+      return CHAFA_CANVAS_MODE_INDEXED_16;
+    case SymbolCanvas::Colours::k256:
+      return CHAFA_CANVAS_MODE_INDEXED_256;
+    case SymbolCanvas::Colours::kDirect:
+      break;
   }
   return CHAFA_CANVAS_MODE_TRUECOLOR;
 }
@@ -36,8 +43,7 @@ std::uint32_t rgba(RgbColour colour) {
   return value;
 }
 
-ChafaCanvas* newCanvas(ChafaCanvasMode mode, const ChafaSymbolMap* symbols, int columns,
-                       int rows) {
+ChafaCanvas* newCanvas(ChafaCanvasMode mode, const ChafaSymbolMap* symbols, int columns, int rows) {
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, columns, rows);
   chafa_canvas_config_set_cell_geometry(config, kChafaCellPixels, kChafaCellPixels);
@@ -45,6 +51,7 @@ ChafaCanvas* newCanvas(ChafaCanvasMode mode, const ChafaSymbolMap* symbols, int 
   chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
   chafa_canvas_config_set_symbol_map(config, symbols);
   chafa_canvas_config_set_color_space(config, CHAFA_COLOR_SPACE_RGB);
+  chafa_canvas_config_set_color_extractor(config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   // No contrast or saturation boost: the chart's colours are shown as they are.
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
@@ -66,6 +73,22 @@ SymbolCell cellAt(ChafaCanvas* canvas, int x, int y) {
     cell.foreground = SymbolCell::kAnyColour;
   }
   return cell;
+}
+
+// The colour number that a part of a cell shows: the colour drawn on most of its pixels, the
+// higher number on a tie; the background (0) only where nothing was drawn, so that a line of
+// one pixel neither vanishes nor fades into the background.
+int inkOf(const std::array<int, 4>& counts) {
+  int ink = 0;
+  int most = 0;
+  for (int colour = 1; colour < 4; ++colour) {
+    const int count = counts[static_cast<std::size_t>(colour)];
+    if (count > 0 && count >= most) {
+      ink = colour;
+      most = count;
+    }
+  }
+  return ink;
 }
 
 }  // namespace
@@ -108,9 +131,27 @@ void SymbolCells::fillPixels(const GraphicsScreen& screen) {
   const std::array<RgbColour, 4> shown = shownColours(screen);
   std::array<std::uint32_t, 4> colours{};
   for (std::size_t i = 0; i < shown.size(); ++i) colours[i] = rgba(shown[i]);
-  std::uint32_t* out = pixels_.data();
-  for (const int y : sourceY_) {
-    for (const int x : sourceX_) *out++ = colours[static_cast<std::size_t>(screen.pixel(x, y))];
+  const int width = canvas_.columns * kChafaCellPixels;
+  for (int cellY = 0; cellY < canvas_.rows; ++cellY) {
+    for (int cellX = 0; cellX < canvas_.columns; ++cellX) {
+      for (std::size_t part = 0; part < 6; ++part) {
+        const int left = cellX * kChafaCellPixels + kSextantColumnEnds[part % 2];
+        const int right = cellX * kChafaCellPixels + kSextantColumnEnds[part % 2 + 1];
+        const int top = cellY * kChafaCellPixels + kSextantRowEnds[part / 2];
+        const int bottom = cellY * kChafaCellPixels + kSextantRowEnds[part / 2 + 1];
+        std::array<int, 4> counts{};
+        for (int y = top; y < bottom; ++y) {
+          for (int x = left; x < right; ++x) {
+            const int colour = screen.pixel(sourceX_[static_cast<std::size_t>(x)],
+                                            sourceY_[static_cast<std::size_t>(y)]);
+            ++counts[static_cast<std::size_t>(colour)];
+          }
+        }
+        const std::uint32_t colour = colours[static_cast<std::size_t>(inkOf(counts))];
+        for (int y = top; y < bottom; ++y)
+          std::fill_n(pixels_.begin() + y * width + left, right - left, colour);
+      }
+    }
   }
 }
 
@@ -142,7 +183,8 @@ const std::array<int, 4>& SymbolCells::colourPens(const GraphicsScreen& screen) 
     chafa_canvas_draw_all_pixels(chafa_->swatch, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
                                  reinterpret_cast<const guint8*>(swatch.data()), kWidth,
                                  kChafaCellPixels, kWidth * 4);
-    for (int i = 0; i < 4; ++i) pens_[static_cast<std::size_t>(i)] = cellAt(chafa_->swatch, i, 0).background;
+    for (int i = 0; i < 4; ++i)
+      pens_[static_cast<std::size_t>(i)] = cellAt(chafa_->swatch, i, 0).background;
   }
   chafa_->swatchColours = shown;
   chafa_->swatchValid = true;
