@@ -110,7 +110,7 @@ void layText(const GraphicsScreen& screen, const SymbolCanvas& canvas,
 std::string SymbolPicture::update(const GraphicsScreen& screen) {
   State& state = *state_;
   state.next = state.cells.draw(screen);
-  layText(screen, canvas_, state.cells.colourPens(screen), state.next);
+  layText(screen, canvas_, state.cells.colourPens(), state.next);
 
   std::string out;
   const bool known = state.shown.size() == state.next.size();
