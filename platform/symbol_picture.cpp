@@ -75,8 +75,8 @@ namespace {
 // as one word from the first cell of its first position, the rest of the run's cells blank, in
 // colour 3 on colour 0 as the screen paints text. The other canvas rows of a text row (on a
 // canvas taller than 25 rows) are blank under the text too.
-void layText(const GraphicsScreen& screen, const SymbolCanvas& canvas, const std::array<int, 4>& pens,
-             std::vector<SymbolCell>& cells) {
+void layText(const GraphicsScreen& screen, const SymbolCanvas& canvas,
+             const std::array<int, 4>& pens, std::vector<SymbolCell>& cells) {
   const SymbolCell blank{U' ', SymbolCell::kAnyColour, pens[0]};
   for (int row = 1; row <= kGraphicsTextRows; ++row) {
     const CellSpan rows = spanOf(row - 1, row, canvas.rows, kGraphicsTextRows);
@@ -110,7 +110,7 @@ void layText(const GraphicsScreen& screen, const SymbolCanvas& canvas, const std
 std::string SymbolPicture::update(const GraphicsScreen& screen) {
   State& state = *state_;
   state.next = state.cells.draw(screen);
-  layText(screen, canvas_, state.cells.colourPens(screen), state.next);
+  layText(screen, canvas_, state.cells.colourPens(), state.next);
 
   std::string out;
   const bool known = state.shown.size() == state.next.size();
