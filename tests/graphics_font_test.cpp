@@ -51,14 +51,17 @@ TEST(GraphicsFont, EveryGlyphLeavesTheLastRowAndColumnOfItsCellBlank) {
 }
 
 // A glyph drawn blank or the same as another is a slip in the font's table.
-TEST(GraphicsFont, EveryVisibleAsciiCharacterHasAGlyphOfItsOwn) {
+TEST(GraphicsFont, EveryVisibleAsciiCharacterAndPcSymbolHasAGlyphOfItsOwn) {
+  for (int code = '!'; code <= '~'; ++code)
+    EXPECT_NE(fontGlyph(static_cast<unsigned char>(code)), GlyphRows{}) << static_cast<char>(code);
+  for (const int code : {0x18, 0x19, 0x1A, 0x1B, 0xF1, 0xF8, 0xFA, 0xFE})
+    EXPECT_NE(fontGlyph(static_cast<unsigned char>(code)), GlyphRows{}) << code;
   std::map<GlyphRows, int> firstWithGlyph;
-  for (int code = '!'; code <= '~'; ++code) {
+  for (int code = 0; code < 256; ++code) {
     const GlyphRows& rows = fontGlyph(static_cast<unsigned char>(code));
-    EXPECT_NE(rows, GlyphRows{}) << static_cast<char>(code);
+    if (rows == GlyphRows{}) continue;
     const auto [found, isNew] = firstWithGlyph.emplace(rows, code);
-    EXPECT_TRUE(isNew) << static_cast<char>(code) << " looks like "
-                       << static_cast<char>(found->second);
+    EXPECT_TRUE(isNew) << code << " looks like " << found->second;
   }
 }
 
