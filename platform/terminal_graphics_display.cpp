@@ -13,6 +13,9 @@ namespace qk {
 namespace {
 
 constexpr std::string_view kClearScreen = "\033[0m\033[H\033[2J";
+// Sixel display mode (DECSDM): pictures from the top left of the screen, never scrolling it.
+constexpr std::string_view kSixelDisplayModeOn = "\033[?80h";
+constexpr std::string_view kSixelDisplayModeOff = "\033[?80l";
 
 Status displayFault(const std::string& what) {
   return Status::failure(error::kDeviceFault, what);
@@ -67,8 +70,10 @@ TerminalGraphicsDisplay::Placement TerminalGraphicsDisplay::placement() const {
   const int scale = std::clamp(std::min(width / kGraphicsWidth, height / kGraphicsHeight), 1,
                                kLargestGraphicsScale);
   const int left = std::max(0, (width - kGraphicsWidth * scale) / 2);
-  const int top = std::max(0, (height - kGraphicsHeight * scale) / 2);
-  return {scale, top / cell->height + 1, left / cell->width + 1};
+  const int row = std::max(0, (height - kGraphicsHeight * scale) / 2) / cell->height;
+  const bool reachesLastRow =
+      row * cell->height + kGraphicsHeight * scale > (console_.terminalRows() - 1) * cell->height;
+  return {scale, row + 1, left / cell->width + 1, reachesLastRow};
 }
 
 Status TerminalGraphicsDisplay::enterGraphicsMode() {
@@ -104,8 +109,14 @@ Status TerminalGraphicsDisplay::pictureBytes(const GraphicsScreen& screen, const
   // A picture placed elsewhere (after a resize) first takes the old one away.
   if (shownPlacement_ && *shownPlacement_ != place)
     bytes += pixelForm_ == Form::kKitty ? kittyDeletion(kKittyImageId) : std::string(kClearScreen);
-  bytes += cursorTo(place.row, place.column);
-  bytes += picture;
+  if (pixelForm_ == Form::kSixel && place.reachesLastRow) {
+    bytes += kSixelDisplayModeOn;
+    bytes += picture;
+    bytes += kSixelDisplayModeOff;
+  } else {
+    bytes += cursorTo(place.row, place.column);
+    bytes += picture;
+  }
   return Status::success();
 }
 

@@ -5,7 +5,8 @@
 //   protocol (a PNG) when the terminal answers its query with OK (kitty is taken when both
 //   are there: its colours are exact). The picture is the screen scaled by the largest whole
 //   factor that fits the terminal's size in pixels (at least 1, at most 8), centred on the cell
-//   grid, the cursor hidden.
+//   grid, the cursor hidden (a sixel picture that fills the terminal's height is drawn from the
+//   top left: see Placement).
 // - Otherwise, on a colour terminal of at least 80x25, the symbol form (SymbolPicture): the
 //   screen in coloured symbols on the top left 80x25 cells with the text as characters.
 // - Otherwise graphics mode is refused with a device fault (25).
@@ -57,6 +58,10 @@ class TerminalGraphicsDisplay final : public GraphicsDisplay, private GraphicsMo
     int scale = 1;
     int row = 1;
     int column = 1;
+    // The picture reaches into the last text row. A sixel picture there would make the
+    // terminal scroll (its cursor moves below the picture), so it is drawn in sixel display
+    // mode instead, which puts it at the top left and never scrolls.
+    bool reachesLastRow = false;
     bool operator==(const Placement&) const = default;
   };
   // The placement for the terminal's present size.

@@ -145,11 +145,13 @@ TEST(TerminalGraphicsDisplay, SixelPictureIsScaledToFitAndCentred) {
     int columns;
     TerminalGraphicsDisplay::Placement placement;  // for 8x16-pixel cells
   } cases[] = {
-      {25, 80, {2, 1, 1}},    // 640x400: exactly twice the screen
-      {30, 100, {2, 3, 11}},  // 800x480
-      {50, 160, {4, 1, 1}},   // 1280x800
-      {24, 80, {1, 6, 21}},   // 640x384: too low for twice
-      {10, 30, {1, 1, 1}},    // smaller than the screen: at least once, from the top left
+      {25, 80, {2, 1, 1, true}},    // 640x400: exactly twice the screen
+      {30, 100, {2, 3, 11, false}},  // 800x480
+      {25, 100, {2, 1, 11, true}},   // 800x400: drawn from the top left all the same
+      {50, 160, {4, 1, 1, true}},    // 1280x800
+      {24, 80, {1, 6, 21, false}},   // 640x384: too low for twice
+      {26, 80, {2, 1, 1, false}},    // 640x416: a text row to spare below
+      {10, 30, {1, 1, 1, true}},     // smaller than the screen: at least once, from the top left
   };
   GraphicsScreen screen = everyColourScreen();
   screen.setBackground(1);
@@ -163,8 +165,15 @@ TEST(TerminalGraphicsDisplay, SixelPictureIsScaledToFitAndCentred) {
     const std::string sent = rig.take();
     const std::size_t picture = sent.find("\x1bP");
     ASSERT_NE(picture, std::string::npos);
-    const std::string place = cursorTo(c.placement.row, c.placement.column);
+    // A picture reaching the last row would scroll the terminal when drawn at the cursor.
+    const std::string place = c.placement.reachesLastRow
+                                  ? std::string("\x1b[?80h")
+                                  : cursorTo(c.placement.row, c.placement.column);
     EXPECT_EQ(sent.rfind(place, picture), picture - place.size()) << "placed before the picture";
+    if (c.placement.reachesLastRow) {
+      const std::size_t end = sent.find("\x1b\\", picture);
+      EXPECT_EQ(sent.find("\x1b[?80l", picture), end + 2) << "display mode ends after it";
+    }
     EXPECT_EQ(sixelDifferences(decodeSixel(sent.substr(picture)), screen, c.placement.scale),
               "");
     EXPECT_FALSE(rig.terminal.cursorVisible());
