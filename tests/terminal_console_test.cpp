@@ -130,13 +130,8 @@ struct Rig {
   // Everything the console has sent since the last take, fed to the emulator. A marker
   // written after it to the same terminal tells when all of it has arrived.
   std::string take() {
-    static constexpr std::string_view kMarker = "\x1b]999;sync\x07";
-    std::fwrite(kMarker.data(), 1, kMarker.size(), pty.programOutput());
-    std::fflush(pty.programOutput());
-    std::string bytes = pty.readUntil(kMarker, 5000);
-    const std::size_t marker = bytes.find(kMarker);
-    EXPECT_NE(marker, std::string::npos) << "the output did not arrive";
-    bytes.resize(std::min(marker, bytes.size()));
+    std::string bytes;
+    EXPECT_TRUE(pty.readAllWritten(bytes)) << "the output did not arrive";
     terminal.feed(bytes);
     pty.type(terminal.takeAnswers());
     return bytes;

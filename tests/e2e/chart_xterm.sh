@@ -54,13 +54,19 @@ relay_wait_for() {
   relay_text >&2
   fail "xterm never showed: $1"
 }
-# Waits up to 10 s until the program has sent another sixel picture.
+# Waits up to 10 s until the program has sent another sixel picture, then until it has sent
+# nothing more for 0.3 s (a key may show more than one picture).
 wait_for_picture() {
+  local size=-1
   for _ in $(seq 1 100); do
-    tail -c +$((mark + 1)) "$relay_log" | grep -qaF $'\eP' && return 0
+    tail -c +$((mark + 1)) "$relay_log" | grep -qaF $'\eP' && break
     sleep 0.1
   done
-  fail "no sixel picture was sent"
+  tail -c +$((mark + 1)) "$relay_log" | grep -qaF $'\eP' || fail "no sixel picture was sent"
+  while [ "$size" != "$(stat -c %s "$relay_log")" ]; do
+    size=$(stat -c %s "$relay_log")
+    sleep 0.3
+  done
 }
 capture() { xwd -display "$display" -root -silent -out "$1"; }
 check() { bytes_python "$source_dir/tests/e2e/picture_check.py" "$@"; }
@@ -68,20 +74,8 @@ check() { bytes_python "$source_dir/tests/e2e/picture_check.py" "$@"; }
 install_suite
 start_in_terminal QKMMENU2
 add_daily_ibm
-bytes_python - "$suite/DIBM.QKP" <<'PY' || fail "the price history could not be written"
-import sys
-
-from qk_bytes import history_header, history_slot, new_history_dates
-
-dates = new_history_dates(40)
-slots = []
-for i, date in enumerate(dates):
-    low = 100 + i
-    high = 150 if i == len(dates) - 1 else low + 5
-    slots.append(history_slot((date, 500 + 37 * i, high, low, (low + high) / 2, 0, 0, 0)))
-with open(sys.argv[1], "wb") as history:
-    history.write(history_header(40, 1, 40) + b"".join(slots))
-PY
+bytes_python -c 'import sys; from qk_bytes import write_rising_history; write_rising_history(sys.argv[1])' \
+  "$suite/DIBM.QKP" || fail "the price history could not be written"
 send q
 wait_for "EXITED:0"
 
