@@ -56,9 +56,9 @@ bool writeAll(int fd, std::string_view bytes) {
     if (written < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN) {
+        // A terminal that takes nothing for a second is given up, never waited for forever.
         pollfd out{fd, POLLOUT, 0};
-        poll(&out, 1, 100);
-        continue;
+        if (poll(&out, 1, 1000) > 0) continue;
       }
       return false;
     }

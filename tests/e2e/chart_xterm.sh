@@ -27,9 +27,10 @@ mkfifo "$keys"
 xvfb_pid=""
 xterm_pid=""
 
+# xterm has normally ended with the program; Xvfb is always stopped.
 stop_x() {
-  [ -n "$xterm_pid" ] && kill "$xterm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  if [ -n "$xterm_pid" ]; then kill "$xterm_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   cleanup
 }
 trap stop_x EXIT
