@@ -50,6 +50,9 @@ constexpr std::string_view kGraphicsQueries =
     "\033[16t"
     "\033[c";
 
+// The kitty graphics command that deletes every picture on the screen.
+constexpr const char* kDeleteKittyPictures = "\033_Ga=d,d=A,q=2\033\\";
+
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t written = write(fd, bytes.data(), bytes.size());
@@ -203,11 +206,13 @@ bool TerminalConsole::start(std::string& error) {
 }
 
 // What a crash writes to put the terminal back for the shell: attributes and colours reset,
-// cursor shown, alternate screen left; and the modes the shell had.
+// cursor shown, alternate screen left (which takes sixel pixels with it); on a terminal that
+// answered the kitty graphics query, its pictures deleted first; and the modes the shell had.
 void TerminalConsole::armCrashRestore() {
   Native& native = *native_;
-  const std::string resetBytes =
-      capability("sgr0") + capability("op") + capability("cnorm") + capability("rmcup");
+  const std::string kittyPictures = decoder_.kittyGraphicsOk() ? kDeleteKittyPictures : "";
+  const std::string resetBytes = kittyPictures + capability("sgr0") + capability("op") +
+                                 capability("cnorm") + capability("rmcup");
   native.signals.armCrashRestore(fileno(setup_.output), resetBytes, setup_.inputFd,
                                  native.inputIsTerminal ? &native.shellInput : nullptr);
 }
@@ -408,7 +413,9 @@ bool TerminalConsole::awaitDeviceAttributes(int timeoutMs) {
     writeRaw(kGraphicsQueries);
     attributesAsked_ = true;
   }
+  const bool kittyBefore = decoder_.kittyGraphicsOk();
   readUntilAnswered(timeoutMs, true);
+  if (decoder_.kittyGraphicsOk() != kittyBefore) armCrashRestore();
   return decoder_.deviceAttributesSeen();
 }
 

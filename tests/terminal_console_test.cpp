@@ -626,9 +626,26 @@ TEST(TerminalConsoleDeathTest, TerminalIsRestoredOnEveryWayOut) {
     const std::string sent = rig.pty.readUntil("\x1b[?1049l", 2000);
     EXPECT_NE(sent.find("\x1b[?1049l"), std::string::npos);  // alternate screen left
     EXPECT_NE(sent.find("\x1b[?25h"), std::string::npos);    // cursor shown
+    EXPECT_EQ(sent.find("\x1b_G"), std::string::npos);       // no kitty command to a terminal without
     EXPECT_TRUE(rig.pty.programModes().lineEditing);
     EXPECT_TRUE(rig.pty.programModes().echo);
   }
+}
+
+// A crash on a terminal that shows kitty pictures deletes them before the screen is handed back.
+TEST(TerminalConsoleDeathTest, CrashDeletesTheKittyPictures) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  Rig rig;
+  ASSERT_TRUE(rig.console);
+  rig.pty.type("\x1b_Gi=31;OK\x1b\\\x1b[?62;22c");
+  ASSERT_TRUE(rig.console->awaitDeviceAttributes(2000));
+  ASSERT_TRUE(rig.console->kittyGraphicsSupported());
+  rig.take();
+  EXPECT_DEATH(std::abort(), "");
+  const std::string sent = rig.pty.readUntil("\x1b[?1049l", 2000);
+  const std::size_t deletion = sent.find("\x1b_Ga=d,d=A,q=2\x1b\\");
+  ASSERT_NE(deletion, std::string::npos);
+  EXPECT_GT(sent.find("\x1b[?1049l"), deletion);
 }
 
 TEST(TerminalConsole, UnknownTerminalTypeIsAnError) {
