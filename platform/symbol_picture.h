@@ -3,6 +3,7 @@
 // as real characters, so that every label and prompt stays readable and copyable.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/graphics_screen.h"
@@ -33,7 +34,7 @@ class SymbolPicture {
  private:
   struct State;
   SymbolCanvas canvas_;
-  State* state_ = nullptr;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace qk

@@ -16,6 +16,13 @@ int paletteIndex(const VTermColor& colour, bool foreground) {
   return -2;  // a direct RGB colour: the console never sends one
 }
 
+int shownRgb(const VTermScreen* screen, VTermColor colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
+    return -1;
+  vterm_screen_convert_color_to_rgb(screen, &colour);
+  return (colour.rgb.red << 16) | (colour.rgb.green << 8) | colour.rgb.blue;
+}
+
 std::string csiText(const char* leader, const long args[], int argcount, const char* intermed,
                     char command) {
   std::string text = "CSI ";
@@ -112,6 +119,8 @@ EmulatedTerminal::Glyph EmulatedTerminal::at(int row, int column) const {
   if (cell.chars[0] != 0) glyph.character = static_cast<char32_t>(cell.chars[0]);
   glyph.foreground = paletteIndex(cell.fg, true);
   glyph.background = paletteIndex(cell.bg, false);
+  glyph.foregroundRgb = shownRgb(screen_, cell.fg, true);
+  glyph.backgroundRgb = shownRgb(screen_, cell.bg, false);
   glyph.bold = cell.attrs.bold != 0;
   glyph.blink = cell.attrs.blink != 0;
   glyph.reverse = cell.attrs.reverse != 0;

@@ -20,6 +20,10 @@ class EmulatedTerminal {
     char32_t character = U' ';  // a cell never written is a blank
     int foreground = -1;        // palette index; -1: the terminal's default
     int background = -1;
+    // The colours as the terminal shows them, 0xRRGGBB (a palette index looked up in the
+    // terminal's palette); -1: the terminal's default.
+    int foregroundRgb = -1;
+    int backgroundRgb = -1;
     bool bold = false;
     bool blink = false;
     bool reverse = false;
