@@ -281,16 +281,18 @@ std::optional<Key> KeyDecoder::next() {
 }
 
 void KeyDecoder::flushPendingEscape() {
-  if (!pending_.empty()) {
+  // The ESC after the text of an overlong application command belongs to that command, which
+  // became one unknown key already.
+  if (!pending_.empty() && skipping_ != Skipping::kApplicationCommand) {
     if (pending_.size() == 1 && pending_[0] == kEscByte)
       keys_.push_back(Key::character(keycode::kEsc));
     else if (pending_[0] == kEscByte)
       keys_.push_back(kUnknownKey);
     else
       keys_.push_back(kForeignCharacterKey);
-    pending_.clear();
   }
-  skipping_ = false;
+  pending_.clear();
+  skipping_ = Skipping::kNothing;
 }
 
 void KeyDecoder::decodePending() {
@@ -298,17 +300,29 @@ void KeyDecoder::decodePending() {
   std::size_t used = 0;
   while (used < all.size()) {
     const std::string_view rest = all.substr(used);
-    if (skipping_) {
+    if (skipping_ == Skipping::kControlSequence) {
       used += skipSequenceRest(rest);
+      continue;
+    }
+    if (skipping_ == Skipping::kApplicationCommand) {
+      const std::size_t skipped = skipCommandRest(rest);
+      used += skipped;
+      if (skipping_ == Skipping::kApplicationCommand && skipped < rest.size()) break;  // ESC last
       continue;
     }
     const Step step = decodeOne(rest);
     if (step.kind == Step::Kind::kIncomplete) {
-      if (rest.size() > kMaxSequenceBytes) {
-        keys_.push_back(kUnknownKey);
-        skipping_ = true;
-        used = all.size();
+      if (rest.size() <= kMaxSequenceBytes) break;
+      keys_.push_back(kUnknownKey);
+      if (byteAt(rest, 1) == '_') {
+        // The command's text is skipped byte by byte, so that its end is found where it
+        // would have been had the command come whole.
+        skipping_ = Skipping::kApplicationCommand;
+        used += 2;
+        continue;
       }
+      skipping_ = Skipping::kControlSequence;
+      used = all.size();
       break;
     }
     used += step.length;
@@ -331,10 +345,29 @@ std::size_t KeyDecoder::skipSequenceRest(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size() && isParameterByte(byteAt(bytes, i))) ++i;
   if (i < bytes.size()) {
-    skipping_ = false;
+    skipping_ = Skipping::kNothing;
     if (isFinalByte(byteAt(bytes, i))) ++i;
   }
   return i;
+}
+
+// Skips the text of an overlong application command up to and including the ESC \\ that ends
+// it; any other control byte or escape ends it before that byte, as for a command that came
+// whole. An ESC that is the last byte so far waits for the next.
+std::size_t KeyDecoder::skipCommandRest(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const std::uint8_t byte = byteAt(bytes, i);
+    if (byte == kEscByte) {
+      if (i + 1 == bytes.size()) return i;
+      skipping_ = Skipping::kNothing;
+      return bytes[i + 1] == '\\' ? i + 2 : i;
+    }
+    if (byte < 0x20 || byte > 0x7E) {
+      skipping_ = Skipping::kNothing;
+      return i;
+    }
+  }
+  return bytes.size();
 }
 
 void KeyDecoder::recordDeviceAttributes(std::string_view parameters) {

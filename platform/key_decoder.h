@@ -60,7 +60,7 @@ class KeyDecoder {
 
   // True while the bytes fed end inside a sequence: an ESC, part of an escape sequence or of
   // a UTF-8 character. The console then waits at most the escape timeout for the rest.
-  bool hasPending() const { return !pending_.empty() || skipping_; }
+  bool hasPending() const { return !pending_.empty() || skipping_ != Skipping::kNothing; }
 
   // No more bytes came within the escape timeout. A held lone ESC becomes Esc, any other
   // incomplete escape sequence one unknown key, a partial UTF-8 character the foreign
@@ -91,15 +91,19 @@ class KeyDecoder {
   bool cellSizeAnswered() const { return cellSizeAnswered_; }
 
  private:
+  // What is left of an overlong sequence that was given up at the bound.
+  enum class Skipping { kNothing, kControlSequence, kApplicationCommand };
+
   void decodePending();
   std::size_t skipSequenceRest(std::string_view bytes);
+  std::size_t skipCommandRest(std::string_view bytes);
   void recordDeviceAttributes(std::string_view parameters);
   void recordKittyGraphics(std::string_view text);
   void recordCellSize(std::string_view parameters);
 
   std::string pending_;
   std::deque<Key> keys_;
-  bool skipping_ = false;
+  Skipping skipping_ = Skipping::kNothing;
   bool attributesSeen_ = false;
   bool sixelListed_ = false;
   bool kittyGraphicsAnswered_ = false;
