@@ -73,6 +73,39 @@ SymbolCell cellAt(ChafaCanvas* canvas, int x, int y) {
   return cell;
 }
 
+// The sextants as the parts they fill (1 top left, 2 top right, 4 and 8 the middle row, 16
+// and 32 the bottom row): U+1FB00 onwards in that order, without the left and right halves,
+// which are U+258C and U+2590. -1 for another character.
+constexpr char32_t kFirstSextant = U'\U0001FB00';
+constexpr int kLeftHalf = 21;
+constexpr int kRightHalf = 42;
+constexpr int kWhole = 63;
+
+int sextantParts(char32_t character) {
+  if (character == U'\u258C') return kLeftHalf;
+  if (character == U'\u2590') return kRightHalf;
+  if (character < kFirstSextant || character > kFirstSextant + 59) return -1;
+  int parts = static_cast<int>(character - kFirstSextant) + 1;
+  if (parts >= kLeftHalf) ++parts;
+  if (parts >= kRightHalf) ++parts;
+  return parts;
+}
+
+char32_t sextantOf(int parts) {
+  if (parts == kLeftHalf) return U'\u258C';
+  if (parts == kRightHalf) return U'\u2590';
+  return kFirstSextant +
+         static_cast<char32_t>(parts - 1 - (parts > kLeftHalf) - (parts > kRightHalf));
+}
+
+// The same cell with the paper colour behind the symbol where libchafa put it in front, so
+// that neighbouring cells mostly share their background and fewer colour changes are sent.
+SymbolCell withPaperBehind(const SymbolCell& cell, int paper) {
+  const int parts = sextantParts(cell.character);
+  if (cell.foreground != paper || parts <= 0 || parts >= kWhole) return cell;
+  return {sextantOf(kWhole & ~parts), cell.background, cell.foreground};
+}
+
 // The colour number that a part of a cell shows: the colour drawn on most of its pixels, the
 // higher number on a tie; the background (0) only where nothing was drawn, so that a line of
 // one pixel neither vanishes nor fades into the background.
@@ -197,6 +230,9 @@ void SymbolCells::drawWithChafa(const std::vector<Parts>& missing) {
     isKnown_.set(parts);
   }
   chafa_canvas_unref(canvas);
+  // The cell of colour 0 alone is among the first drawn.
+  const int paper = known_[0].background;
+  for (const Parts parts : missing) known_[parts] = withPaperBehind(known_[parts], paper);
 }
 
 const std::vector<SymbolCell>& SymbolCells::draw(const GraphicsScreen& screen) {
