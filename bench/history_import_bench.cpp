@@ -1,7 +1,8 @@
 // The history import over a 20-year daily ASCII file (about 5,200 records) into a 319-slot
 // daily history, through the file layer on a temporary folder of the host: the plain line read
-// of the file as the floor, the read with every record taken apart, and the whole import (read,
-// merge and the recompute of the moving averages; the write is not included).
+// of the file as the floor (std::getline on a stream, and the file layer's own line reader),
+// the read with every record taken apart, and the whole import (read, merge and the recompute
+// of the moving averages; the write is not included).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -56,6 +57,21 @@ void BM_PlainLineRead(benchmark::State& state) {
   state.counters["records"] = static_cast<double>(lines);
 }
 BENCHMARK(BM_PlainLineRead)->Unit(benchmark::kMicrosecond);
+
+// The same file read line by line with the standard library and nothing else.
+void BM_StreamGetline(benchmark::State& state) {
+  ImportDisk disk;
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    std::ifstream in(disk.folder.file(kName), std::ios::binary);
+    std::string line;
+    lines = 0;
+    while (std::getline(in, line)) ++lines;
+    benchmark::DoNotOptimize(lines);
+  }
+  state.counters["records"] = static_cast<double>(lines);
+}
+BENCHMARK(BM_StreamGetline)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadHistoryRecords(benchmark::State& state) {
   ImportDisk disk;

@@ -1,7 +1,8 @@
 // The price update program: U over 111 daily securities with full 319-slot histories against
-// reading and writing the same 111 files with plain streams; the current-price import reader
-// over a 100,000-line file against a plain line read of it; and the bytes a terminal receives
-// when the selector block moves inside the table window and when the table scrolls one line.
+// reading and writing the same 111 files with plain streams (and with the durable write steps);
+// the current-price import reader over a 100,000-line file against a plain line read of it; and
+// the bytes a terminal receives when the selector block moves inside the table window and when
+// the table scrolls one line.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/scratch_folder.h"
 #include "platform/posix_file_system.h"
+#include "platform/whole_file_writer.h"
 #include "platform/write_steps.h"
 #include "update/import_record.h"
 #include "update/price_update.h"
@@ -130,9 +132,12 @@ bool runUpdate(UpdateDisk& disk) {
 }
 
 // The floor: each of the 111 files read whole with a plain stream and written back whole, with
-// a plain stream, or (`durable`) with the host's write steps the program's own writes take: a
-// new file, its flush to the disk, the rename over the old one and the flush of the folder, so
-// that the figure shows what those steps cost.
+// a plain stream, or with the host's write steps of a durable write: (kDurable) one file at a
+// time, a new file, its flush to the disk, the rename over the old one and the flush of the
+// folder; or (kHeld) as U takes them, every new file written first, then each flushed and
+// renamed, and the folder flushed once. The figures show what those steps cost.
+enum class Floor { kPlain, kDurable, kHeld };
+
 bool writeDurably(const std::string& path, const std::string& folder, const std::string& bytes) {
   PosixWriteSteps& steps = PosixWriteSteps::shared();
   const std::string temporary = path + ".new";
@@ -144,14 +149,20 @@ bool writeDurably(const std::string& path, const std::string& folder, const std:
          steps.syncFolder(folder).ok();
 }
 
-bool plainReadWrite(const UpdateDisk& disk, bool durable) {
+bool plainReadWrite(const UpdateDisk& disk, Floor floor) {
   std::string bytes;
+  PosixWriteSteps& steps = PosixWriteSteps::shared();
   for (int i = 1; i <= kSecurities; ++i) {
     std::ifstream in(disk.hostPath(i), std::ios::binary);
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) return false;
     in.close();
-    if (durable) {
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (floor == Floor::kHeld) {
+      if (!writeTemporaryFile(steps, disk.hostPath(i), {data, bytes.size()}, 0644).ok()) return false;
+      continue;
+    }
+    if (floor == Floor::kDurable) {
       if (!writeDurably(disk.hostPath(i), disk.machine.directory(), bytes)) return false;
       continue;
     }
@@ -159,7 +170,10 @@ bool plainReadWrite(const UpdateDisk& disk, bool durable) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) return false;
   }
-  return true;
+  if (floor != Floor::kHeld) return true;
+  for (int i = 1; i <= kSecurities; ++i)
+    if (!moveTemporaryFileInPlace(steps, disk.hostPath(i)).ok()) return false;
+  return steps.syncFolder(disk.machine.directory()).ok();
 }
 
 template <typename Work>
@@ -174,6 +188,7 @@ void BM_UpdateAllHistories(benchmark::State& state) {
   double updateTime = 0;
   double floorTime = 0;
   double durableFloorTime = 0;
+  double heldFloorTime = 0;
   for (auto _ : state) {
     disk.restore();
     bool ok = true;
@@ -183,9 +198,11 @@ void BM_UpdateAllHistories(benchmark::State& state) {
       break;
     }
     disk.restore();
-    const double plain = timed([&] { ok = plainReadWrite(disk, false); });
+    const double plain = timed([&] { ok = plainReadWrite(disk, Floor::kPlain); });
     disk.restore();
-    const double durable = timed([&] { ok = ok && plainReadWrite(disk, true); });
+    const double durable = timed([&] { ok = ok && plainReadWrite(disk, Floor::kDurable); });
+    disk.restore();
+    const double held = timed([&] { ok = ok && plainReadWrite(disk, Floor::kHeld); });
     if (!ok) {
       state.SkipWithError("the plain read and write failed");
       break;
@@ -193,6 +210,7 @@ void BM_UpdateAllHistories(benchmark::State& state) {
     updateTime += u;
     floorTime += plain;
     durableFloorTime += durable;
+    heldFloorTime += held;
     state.SetIterationTime(u);
   }
   const double runs = static_cast<double>(state.iterations());
@@ -201,6 +219,8 @@ void BM_UpdateAllHistories(benchmark::State& state) {
     state.counters["ratio"] = updateTime / floorTime;
     state.counters["durable_floor_us"] = durableFloorTime / runs * 1e6;
     state.counters["durable_ratio"] = updateTime / durableFloorTime;
+    state.counters["held_floor_us"] = heldFloorTime / runs * 1e6;
+    state.counters["held_ratio"] = updateTime / heldFloorTime;
   }
 }
 BENCHMARK(BM_UpdateAllHistories)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -171,39 +171,70 @@ HistoryOutcome writeWindow(Program& p, const std::string& name, int& slots,
 }
 
 Status readHistoryRing(FileSystem& files, const std::string& name, PriceHistory& history,
-                       RingReadResult& result) {
+                       RingReadResult& result, RandomFile* keepOpen) {
   result = RingReadResult::kMissing;
-  RandomFile file(files);
+  RandomFile own(files);
+  RandomFile& file = keepOpen ? *keepOpen : own;
   bool exists = false;
   if (Status status = file.openExisting(name, exists); !status.ok() || !exists) return status;
   if (Status status = readRing(file, history, result); !status.ok()) return status;
+  if (keepOpen && result == RingReadResult::kOk) return Status::success();
   return file.close();
 }
 
 Status writeHistoryRing(FileSystem& files, const std::string& name, const PriceHistory& history) {
-  std::vector<std::uint8_t> bytes;
-  if (Status status = encodeHistory(history, bytes); !status.ok()) return status;
   RandomFile file(files);
   if (Status status = file.open(name); !status.ok()) return status;
+  return writeHistoryRing(files, file, name, history);
+}
+
+Status writeHistoryRing(FileSystem& files, RandomFile& file, const std::string& name,
+                        const PriceHistory& history) {
+  std::vector<std::uint8_t> bytes;
+  if (Status status = encodeHistory(history, bytes); !status.ok()) return status;
   std::int64_t length = 0;
   if (Status status = file.length(length); !status.ok()) return status;
   Status status = file.truncate(0);
   if (status.ok()) status = file.write(0, bytes);
   if (status.ok()) status = file.close();
-  // A new file that failed is not left behind.
-  if (!status.ok() && length == 0) {
+  if (!status.ok()) {
     file.discard();
-    (void)files.remove(name);
+    if (length == 0) (void)files.remove(name);  // a new file that failed is not left behind
   }
   return status;
 }
 
-HistoryOutcome saveHistoryRing(Program& p, const std::string& name, const PriceHistory& history) {
+HistoryOutcome saveHistoryRing(Program& p, const std::string& name, const PriceHistory& history,
+                               RandomFile* open) {
   return repeatUntilDone([&]() -> Attempt {
-    const Status status = writeHistoryRing(p.platform.files, name, history);
+    // A try after a trap opens the file again.
+    const Status status = open ? writeHistoryRing(p.platform.files, *open, name, history)
+                               : writeHistoryRing(p.platform.files, name, history);
+    open = nullptr;
     if (status.ok()) return HistoryOutcome::kDone;
     if (isWriteError(status) || status.is(error::kDiskNotReady)) return afterWriteError(p, status);
     reportFatalError(p, status);
+  });
+}
+
+HeldHistoryWrites::HeldHistoryWrites(Program& p) : p_(p) { p_.platform.files.holdCommits(); }
+
+HeldHistoryWrites::~HeldHistoryWrites() {
+  std::string failedName;
+  if (!p_.platform.files.commitHeld(failedName).ok()) p_.platform.files.dropHeld();
+}
+
+HistoryOutcome HeldHistoryWrites::commit() {
+  return repeatUntilDone([&]() -> Attempt {
+    showWorking(p_, kWritingHistoryDataText);
+    std::string failedName;
+    const Status status = p_.platform.files.commitHeld(failedName);
+    clearRows(p_, 22);
+    if (status.ok()) return HistoryOutcome::kDone;
+    if (!isWriteError(status) && !status.is(error::kDiskNotReady)) reportFatalError(p_, status);
+    const Attempt answer = afterWriteError(p_, status);
+    if (answer) p_.platform.files.dropHeld();
+    return answer;
   });
 }
 

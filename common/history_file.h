@@ -7,6 +7,7 @@
 #include "common/calendar.h"
 #include "common/history_format.h"
 #include "common/program.h"
+#include "common/random_file.h"
 
 namespace qk {
 
@@ -51,9 +52,14 @@ enum class RingReadResult {
   kMissing,       // no file (a file found empty has been removed), or damaged
   kTooManySlots,  // a valid header but more than 319 slots
 };
+// With `keepOpen`, a ring read kOk stays open in it, for writeHistoryRing to write it back
+// without looking its name up again.
 Status readHistoryRing(FileSystem& files, const std::string& name, PriceHistory& history,
-                       RingReadResult& result);
+                       RingReadResult& result, RandomFile* keepOpen = nullptr);
 Status writeHistoryRing(FileSystem& files, const std::string& name, const PriceHistory& history);
+// Writes the ring into `file`, open on `name`, and closes it.
+Status writeHistoryRing(FileSystem& files, RandomFile& file, const std::string& name,
+                        const PriceHistory& history);
 // readHistoryRing with kReadingHistoryDataText on row 22 and the prompts of a program that needs
 // the file to go on: a missing or damaged file gets kHistoryMissingText and the diskette prompt,
 // a drive not ready or a folder that has gone the prompt of its code; Enter reads again. Any
@@ -63,7 +69,31 @@ PromptedRead readHistoryRingUntilRead(Program& p, const std::string& name, Price
 // writeHistoryRing with the write trap: 61, 67, 70 or a drive not ready give the code's
 // message and the diskette prompt; Enter retries, Esc confirmed by Yes gives the write up
 // (kGivenUp, the file as it was). kDone once written; other codes end in the fatal report.
-HistoryOutcome saveHistoryRing(Program& p, const std::string& name, const PriceHistory& history);
+// With `open` (the file as readHistoryRing kept it open) the first attempt writes through it.
+HistoryOutcome saveHistoryRing(Program& p, const std::string& name, const PriceHistory& history,
+                               RandomFile* open = nullptr);
+
+// Many histories written in one go (the price update writes every listed one) are made durable
+// together. While an object of this class lives, saveHistoryRing writes each new file beside
+// the old one, with the same traps, and holds it there; commit puts them all in place. However
+// the object is left without that (a stop, the fatal report, a hang-up), the held writes are
+// committed without prompts, or given up when that fails: each file is then old or new.
+class HeldHistoryWrites {
+ public:
+  explicit HeldHistoryWrites(Program& p);
+  ~HeldHistoryWrites();
+  HeldHistoryWrites(const HeldHistoryWrites&) = delete;
+  HeldHistoryWrites& operator=(const HeldHistoryWrites&) = delete;
+
+  // Puts the held writes in place with kWritingHistoryDataText on row 22 and the write trap of
+  // saveHistoryRing at a file that fails: Enter tries again from that file, Esc confirmed by
+  // Yes gives it and the files after it up (kGivenUp; the files before it are written). kDone
+  // once all are in place and durable; rows 22-24 are cleared.
+  HistoryOutcome commit();
+
+ private:
+  Program& p_;
+};
 
 // The header of an existing file, for the question whether to keep it. `exists` is false when
 // the file is missing (a file found empty is removed). The header is returned as

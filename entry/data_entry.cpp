@@ -13,6 +13,7 @@
 #include "entry/leave_commands.h"
 #include "entry/price_commands.h"
 #include "entry/print_command.h"
+#include "entry/scale_command.h"
 
 namespace qk::entry {
 
@@ -22,10 +23,11 @@ using Command = Redraw (*)(Program&, EntryScreen&);
 
 // The digit keys of the browse keys, then the command letters in both cases, in the order of
 // kCommands.
-constexpr KeyTable kKeys{kBrowseScanCodes, "46829371cCeEuUmMsSdDpPgGiIhHxXqQ"};
-constexpr std::array<Command, 12> kCommands{correctItem,  enterPrices,      updatePrices, setAveragePeriods,
-                                            stockSplit,   distribution,     printPriceReport, showChart,
-                                            importHistory, showEntryHelp,   exitToSelect, quitProgram};
+constexpr KeyTable kKeys{kBrowseScanCodes, "46829371cCeEuUmMsSdDlLpPgGiIhHxXqQ"};
+constexpr std::array<Command, 13> kCommands{correctItem,    enterPrices,      updatePrices,  setAveragePeriods,
+                                            stockSplit,     distribution,     setScaleOption, printPriceReport,
+                                            showChart,      importHistory,    showEntryHelp, exitToSelect,
+                                            quitProgram};
 
 constexpr BrowseKey kBrowseKeys[] = {BrowseKey::kLeft, BrowseKey::kRight, BrowseKey::kUp,   BrowseKey::kDown,
                                      BrowseKey::kPgUp, BrowseKey::kPgDn,  BrowseKey::kHome, BrowseKey::kEnd};
@@ -51,11 +53,7 @@ Redraw browseKey(Program& p, EntryScreen& s, int which) {
 
 void redraw(Program& p, EntryScreen& s, Redraw what) {
   switch (what) {
-    case Redraw::kWholeScreen:
-      drawFrame(p, s);
-      refreshHeader(p, s);
-      drawList(p, s);
-      [[fallthrough]];
+    case Redraw::kWholeScreen: drawEntryScreen(p, s); break;
     case Redraw::kCommandArea: drawCommandArea(p, s); break;
     case Redraw::kNothing: break;
   }
@@ -86,9 +84,10 @@ void dataEntry(Program& p) {
     startDataEntry(p, s);
     // From here on leaving writes the history when it has unsaved changes.
     p.hangUpWrite = [&s](Program& q) { saveChanges(q, s); };
-    redraw(p, s, Redraw::kWholeScreen);
-    if (p.settings.handOverLetter() == 'G') chartCanBeDrawn(p, s);
-    runKeyLoop(p, s, kScreen, Redraw::kNothing);
+    drawEntryScreen(p, s);
+    // With "G" the chart comes first; E leads from it to the entry screen.
+    const Redraw first = p.settings.handOverLetter() == 'G' ? showChart(p, s) : Redraw::kNothing;
+    runKeyLoop(p, s, kScreen, first);
   });
 }
 

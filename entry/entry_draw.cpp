@@ -143,6 +143,13 @@ void scrollList(Program& p, bool up) {
 
 void clearCommandArea(Program& p) { clearRows(p, 19); }
 
+void drawEntryScreen(Program& p, EntryScreen& s) {
+  drawFrame(p, s);
+  refreshHeader(p, s);
+  drawList(p, s);
+  drawCommandArea(p, s);
+}
+
 void drawCommandArea(Program& p, const EntryScreen& s) {
   clearCommandArea(p);
   useTextColours(p);

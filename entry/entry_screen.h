@@ -4,6 +4,7 @@
 // header also holds the drawing steps that the commands call after a change.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/history_format.h"
@@ -11,6 +12,7 @@
 #include "common/program.h"
 #include "entry/browse_state.h"
 #include "entry/header_figures.h"
+#include "entry/holding_totals.h"
 #include "entry/list_line.h"
 
 namespace qk::entry {
@@ -27,6 +29,9 @@ struct EntryScreen {
   BrowseState browse;
   HeaderFigures figures;
   float nextTradingDate = 0;  // proposed for the next U; 0 when the latest slot has no date
+  // The portfolio holding, read from TRANSACT.POR at the first chart of the run that ends at the
+  // latest slot and kept until the program ends.
+  std::optional<HoldingTotals> holding;
 
   const IndexRecord& security() const { return selected.record; }
   HistorySlot& slot(int s) { return history.slots[static_cast<std::size_t>(s - 1)]; }
@@ -62,6 +67,8 @@ void drawCell(Program& p, const EntryScreen& s, ListCell cell, bool highlighted)
 void scrollList(Program& p, bool up);
 // The two moving-average cells of every line from `fromSlot`'s line down to the bottom line.
 void drawAveragesFrom(Program& p, const EntryScreen& s, int fromSlot);
+// The whole screen: frame, header figures, list and command area.
+void drawEntryScreen(Program& p, EntryScreen& s);
 // The command area, rows 19-24, with the next trading date.
 void drawCommandArea(Program& p, const EntryScreen& s);
 // Rows 19-24 blank (clearRows from row 19).

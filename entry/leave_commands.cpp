@@ -4,10 +4,13 @@
 #include "common/help_viewer.h"
 #include "common/messages.h"
 #include "common/start_up.h"
+#include "entry/chart_keys.h"
 
 namespace qk::entry {
 
 namespace {
+
+constexpr std::string_view kNoGraphicsText = "CGA (graphics adapter) not available.";
 
 // A slot holds data when its close is at least 0.01 or its volume at least 0.5.
 bool holdsData(const HistorySlot& slot) { return slot.close >= 0.01F || slot.volume >= 0.5F; }
@@ -22,7 +25,7 @@ bool readyToLeave(Program& p, EntryScreen& s) {
 
 bool chartCanBeDrawn(Program& p, const EntryScreen& s) {
   if (!p.platform.graphics.canShowPixels() && !p.platform.console.colourGraphicsPresent()) {
-    showError(p, "CGA (graphics adapter) not available.");
+    showError(p, kNoGraphicsText);
     return false;
   }
   for (const HistorySlot& slot : s.history.slots) {
@@ -39,8 +42,18 @@ Redraw showEntryHelp(Program& p, EntryScreen&) {
 }
 
 Redraw showChart(Program& p, EntryScreen& s) {
-  // The chart itself comes with the graphics screen; until then the entry screen stays.
-  chartCanBeDrawn(p, s);
+  if (!chartCanBeDrawn(p, s)) return Redraw::kNothing;
+  const ChartEnd end = runChart(p, s);
+  if (end == ChartEnd::kNoGraphics) {
+    showError(p, kNoGraphicsText);
+    return Redraw::kNothing;
+  }
+  // Back as at start-up: the latest slot selected, its volume.
+  goToEnd(s.browse, s.history.header);
+  s.browse.column = 1;
+  if (end == ChartEnd::kEntryScreen) return Redraw::kWholeScreen;
+  drawEntryScreen(p, s);
+  showError(p, kNoGraphicsText);
   return Redraw::kNothing;
 }
 

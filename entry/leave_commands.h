@@ -8,7 +8,9 @@
 namespace qk::entry {
 
 Redraw showEntryHelp(Program& p, EntryScreen& s);  // H
-Redraw showChart(Program& p, EntryScreen& s);      // G
+// G, and the start with "G": the chart's checks, then the chart until E brings the entry screen
+// back (or the program leaves from the chart).
+Redraw showChart(Program& p, EntryScreen& s);
 Redraw importHistory(Program& p, EntryScreen& s);  // I
 Redraw exitToSelect(Program& p, EntryScreen& s);   // X
 Redraw quitProgram(Program& p, EntryScreen& s);    // Q

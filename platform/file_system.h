@@ -47,7 +47,7 @@ class FileSystem {
   // Stages a new length: shorter cuts, longer adds zero bytes.
   virtual Status truncate(FileHandle handle, std::int64_t length) = 0;
   // Closes the file. When anything was staged, the file on disk is first replaced (or, when it
-  // was missing, created) as a whole:
+  // was missing, created) as a whole (unless commits are held, see holdCommits):
   // the new contents go to a temporary file in the same folder, which is flushed, synced and
   // renamed over the old one, and the folder is synced. A kill or crash at any point leaves the
   // old file or the new one, never a mix. Temporary files that a write killed before this
@@ -56,6 +56,25 @@ class FileSystem {
   virtual Status close(FileHandle handle) = 0;
   // Closes without writing what was staged. Never fails.
   virtual void discard(FileHandle handle) = 0;
+
+  // Many files written in one go are made durable together, with one sync of their folder
+  // instead of one for each file. From holdCommits on, a close that commits writes the
+  // temporary file and leaves it there: the file keeps its old contents until commitHeld.
+  // Opening, removing or renaming a file whose write is held commits the held writes first (a
+  // failure of that is the call's). A layer without the means commits at each close.
+  virtual void holdCommits() {}
+  // Puts the held writes in place in the order they were made, each temporary file synced and
+  // renamed over its file, then syncs their folders; holding then ends. On failure the writes
+  // before the failed one are in place and durable, and the failed one (its DOS name in
+  // `failedName`) and those after it are still held: commitHeld again writes it anew and goes
+  // on, dropHeld gives them up. (When only the sync of a folder failed, its files are in place
+  // already: commitHeld again syncs it, dropHeld leaves them new.)
+  virtual Status commitHeld(std::string& failedName) {
+    failedName.clear();
+    return Status::success();
+  }
+  // Ends holding: the writes still held are given up, their files stay as they were.
+  virtual void dropHeld() {}
 
   // Deletes a file: 53 when it does not exist, whatever else is wrong with the disk (a
   // read-only disk included), so that removing a file that is not there is harmless.

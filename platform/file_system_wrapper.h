@@ -30,6 +30,9 @@ class FileSystemWrapper : public FileSystem {
   }
   Status close(FileHandle handle) override { return target().close(handle); }
   void discard(FileHandle handle) override { target().discard(handle); }
+  void holdCommits() override { target().holdCommits(); }
+  Status commitHeld(std::string& failedName) override { return target().commitHeld(failedName); }
+  void dropHeld() override { target().dropHeld(); }
   Status remove(std::string_view dosName) override { return target().remove(dosName); }
   Status rename(std::string_view from, std::string_view to) override {
     return target().rename(from, to);

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "platform/drive_map.h"
-#include "platform/graphics_without_pixels.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_machine.h"
 #include "platform/posix_printer.h"
 #include "platform/terminal_console.h"
+#include "platform/terminal_graphics_display.h"
 
 namespace qk {
 
@@ -43,7 +43,7 @@ int runOnHost(const char* argv0, const char* programName, ProgramEntry entry) {
   SystemRandom random;
   ExecProgramStarter programs;
   PosixPrinter printer(directory);
-  GraphicsWithoutPixels graphics;
+  TerminalGraphicsDisplay graphics(*console);
   Platform platform{*console, files, programs, clock, random, printer, graphics};
   const RunResult result = entry(platform);
   console->restore();

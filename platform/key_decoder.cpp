@@ -18,6 +18,8 @@ struct Step {
     kKey,               // `length` bytes are `key`
     kNothing,           // `length` bytes are consumed without a key
     kDeviceAttributes,  // `length` bytes are a device-attributes answer with `parameters`
+    kKittyGraphics,     // `length` bytes are a kitty graphics answer; `parameters` its text
+    kCellSize,          // `length` bytes are a cell size answer; `parameters` its numbers
     kIncomplete,        // the bytes end before the key does
   };
   Kind kind = Kind::kIncomplete;
@@ -174,6 +176,9 @@ Step decodeCsi(std::string_view bytes) {
   const std::optional<std::vector<int>> numbers = parseNumbers(parameters);
   if (!numbers) return keyStep(sequence.length, kUnknownKey);
   if (sequence.final == '~') return decodeTildeKey(*numbers, sequence.length);
+  // ESC [ 6 ; height ; width t: the answer to ESC [ 16 t.
+  if (sequence.final == 't' && numbers->size() == 3 && (*numbers)[0] == 6)
+    return {Step::Kind::kCellSize, sequence.length, {}, parameters};
 
   // ESC [ A and ESC [ 1 ; m A: the first number, when there, is 1.
   const char scanCode = cursorScanCode(sequence.final);
@@ -220,9 +225,28 @@ Step decodeSs3(std::string_view bytes) {
   return keyStep(sequence.length, kUnknownKey);
 }
 
+// ESC _ ... ESC \ (an application program command). The kitty graphics answers are the ones
+// that start with "G"; any other is consumed too, since only a terminal sends them.
+Step decodeApplicationCommand(std::string_view bytes) {
+  for (std::size_t i = 2; i < bytes.size(); ++i) {
+    const std::uint8_t byte = byteAt(bytes, i);
+    if (byte == kEscByte) {
+      if (i + 1 == bytes.size()) return incomplete();
+      if (bytes[i + 1] != '\\') return keyStep(i, kUnknownKey);
+      const std::string_view text = bytes.substr(2, i - 2);
+      if (!text.empty() && text[0] == 'G')
+        return {Step::Kind::kKittyGraphics, i + 2, {}, text.substr(1)};
+      return {Step::Kind::kNothing, i + 2, {}, {}};
+    }
+    if (byte < 0x20 || byte > 0x7E) return keyStep(i, kUnknownKey);
+  }
+  return incomplete();
+}
+
 Step decodeEscape(std::string_view bytes) {
   if (bytes.size() < 2) return incomplete();
   const std::uint8_t second = byteAt(bytes, 1);
+  if (second == '_') return decodeApplicationCommand(bytes);
   if (second == '[') return decodeCsi(bytes);
   if (second == 'O') return decodeSs3(bytes);
   if (second == kEscByte) return keyStep(1, Key::character(keycode::kEsc));
@@ -296,6 +320,8 @@ void KeyDecoder::decodePending() {
     }
     if (step.kind == Step::Kind::kKey) keys_.push_back(step.key);
     if (step.kind == Step::Kind::kDeviceAttributes) recordDeviceAttributes(step.parameters);
+    if (step.kind == Step::Kind::kKittyGraphics) recordKittyGraphics(step.parameters);
+    if (step.kind == Step::Kind::kCellSize) recordCellSize(step.parameters);
   }
   pending_.erase(0, used);
 }
@@ -321,6 +347,24 @@ void KeyDecoder::recordDeviceAttributes(std::string_view parameters) {
   constexpr int kSixelFeature = 4;
   sixelListed_ = (*numbers)[0] >= kVt220Class &&
                  std::find(numbers->begin() + 1, numbers->end(), kSixelFeature) != numbers->end();
+}
+
+// "i=31;OK" or "i=31;ENOENT:..." (the keys, then the message).
+void KeyDecoder::recordKittyGraphics(std::string_view text) {
+  const std::size_t semicolon = text.find(';');
+  const std::string_view message =
+      semicolon == std::string_view::npos ? std::string_view{} : text.substr(semicolon + 1);
+  kittyGraphicsAnswered_ = true;
+  kittyGraphicsOk_ = message == "OK";
+}
+
+// "6;height;width", in pixels.
+void KeyDecoder::recordCellSize(std::string_view parameters) {
+  const std::optional<std::vector<int>> numbers = parseNumbers(parameters);
+  if (!numbers || numbers->size() != 3) return;
+  cellSizeAnswered_ = true;
+  if ((*numbers)[1] > 0 && (*numbers)[2] > 0)
+    cellSize_ = CellPixels{(*numbers)[2], (*numbers)[1]};
 }
 
 }  // namespace qk

@@ -19,8 +19,11 @@
 //   key, `Key::extended(scan::kUnknown)`, which no screen accepts.
 // - A lone ESC is held until the console says no more bytes came in time
 //   (`flushPendingEscape`); then it is Esc. ESC ESC is Esc, and the second ESC starts anew.
-// - The terminal's answer to the device-attributes query (ESC [ ? ... c) is consumed and
-//   recorded, never delivered as a key; so is the secondary answer (ESC [ > ... c). The
+// - The terminal's answers to the platform's queries are consumed and recorded, never
+//   delivered as keys: the device attributes (ESC [ ? ... c; the secondary answer ESC [ > ... c
+//   is only consumed), the kitty graphics answer (ESC _ G i=... ; OK ESC \, or an error text in
+//   place of OK; any other ESC _ ... ESC \ is consumed too) and the cell size in pixels
+//   (ESC [ 6 ; height ; width t, the answer to ESC [ 16 t). The
 //   bracketed-paste markers (ESC [ 200 ~ and ESC [ 201 ~) are dropped and the pasted text
 //   arrives as typed keys.
 // - Garbage never stalls the decoder: a control byte or ESC inside a sequence ends it as an
@@ -72,16 +75,37 @@ class KeyDecoder {
   bool deviceAttributesSeen() const { return attributesSeen_; }
   bool sixelListed() const { return sixelListed_; }
 
+  // Whether a kitty graphics answer has been seen, and whether it said OK (an error text says
+  // the terminal knows the protocol but cannot show the picture asked about).
+  bool kittyGraphicsAnswered() const { return kittyGraphicsAnswered_; }
+  bool kittyGraphicsOk() const { return kittyGraphicsOk_; }
+
+  // The size of a character cell in pixels, from the latest answer to ESC [ 16 t; nullopt
+  // before one arrived or when it said 0. `cellSizeAnswered` tells that an answer came at all.
+  struct CellPixels {
+    int width = 0;
+    int height = 0;
+    bool operator==(const CellPixels&) const = default;
+  };
+  const std::optional<CellPixels>& cellSize() const { return cellSize_; }
+  bool cellSizeAnswered() const { return cellSizeAnswered_; }
+
  private:
   void decodePending();
   std::size_t skipSequenceRest(std::string_view bytes);
   void recordDeviceAttributes(std::string_view parameters);
+  void recordKittyGraphics(std::string_view text);
+  void recordCellSize(std::string_view parameters);
 
   std::string pending_;
   std::deque<Key> keys_;
   bool skipping_ = false;
   bool attributesSeen_ = false;
   bool sixelListed_ = false;
+  bool kittyGraphicsAnswered_ = false;
+  bool kittyGraphicsOk_ = false;
+  bool cellSizeAnswered_ = false;
+  std::optional<CellPixels> cellSize_;
 };
 
 }  // namespace qk

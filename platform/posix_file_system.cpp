@@ -170,10 +170,89 @@ PosixFileSystem::PosixFileSystem(DriveMap drives, WriteSteps& steps)
 PosixFileSystem::PosixFileSystem(DriveMapFile mapFile, WriteSteps& steps)
     : mapFile_(std::move(mapFile)), steps_(steps), startNs_(nowNs()) {}
 
-PosixFileSystem::~PosixFileSystem() = default;
+PosixFileSystem::~PosixFileSystem() { dropHeld(); }
 
 Status PosixFileSystem::resolve(std::string_view dosName, std::string& hostPath) {
   return resolveDosName(mapFile_ ? mapFile_->current() : fixedDrives_, dosName, hostPath);
+}
+
+Status PosixFileSystem::resolveCommitted(std::string_view dosName, std::string& hostPath) {
+  if (Status status = resolve(dosName, hostPath); !status.ok() || held_.empty()) return status;
+  const std::string target = linkTarget(hostPath);
+  const bool held = std::any_of(held_.begin(), held_.end(), [&](const HeldWrite& write) {
+    return write.path == hostPath || write.path == target;
+  });
+  if (!held) return Status::success();
+  std::string failedName;
+  return commitHeldWrites(failedName);
+}
+
+Status PosixFileSystem::holdWrite(const OpenFile& file, const std::string& path,
+                                  std::optional<unsigned> permissionBits) {
+  if (Status status = writeTemporaryFile(steps_, path, *file.staged, permissionBits); !status.ok())
+    return status;
+  held_.push_back(HeldWrite{file.dosName, path, *file.staged, permissionBits});
+  return Status::success();
+}
+
+Status PosixFileSystem::commitHeld(std::string& failedName) {
+  Status status = commitHeldWrites(failedName);
+  if (status.ok()) holding_ = false;
+  return status;
+}
+
+Status PosixFileSystem::commitHeldWrites(std::string& failedName) {
+  failedName.clear();
+  Status failure = Status::success();
+  for (HeldWrite& write : held_) {
+    if (write.inPlace) continue;
+    Status status = write.written ? Status::success()
+                                  : writeTemporaryFile(steps_, write.path, write.contents,
+                                                       write.permissionBits);
+    if (status.ok()) status = moveTemporaryFileInPlace(steps_, write.path);
+    if (!status.ok()) {
+      write.written = false;  // its temporary file is gone
+      failure = status;
+      failedName = write.dosName;
+      break;
+    }
+    write.inPlace = true;
+  }
+  // What is in place is made durable before a failure after it is told.
+  std::string folderFailedName;
+  const Status synced = syncFoldersOfHeldWrites(folderFailedName);
+  if (!synced.ok()) {
+    failedName = folderFailedName;
+    return synced;
+  }
+  return failure;
+}
+
+Status PosixFileSystem::syncFoldersOfHeldWrites(std::string& failedName) {
+  std::vector<std::string> folders;
+  for (const HeldWrite& write : held_) {
+    const std::string folder = folderOf(write.path);
+    if (write.inPlace && std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(folder);
+  }
+  for (const std::string& folder : folders) {
+    if (Status status = steps_.syncFolder(folder); !status.ok()) {
+      const auto first = std::find_if(held_.begin(), held_.end(), [&](const HeldWrite& write) {
+        return write.inPlace && folderOf(write.path) == folder;
+      });
+      failedName = first->dosName;
+      return status;
+    }
+  }
+  std::erase_if(held_, [](const HeldWrite& write) { return write.inPlace; });
+  return Status::success();
+}
+
+void PosixFileSystem::dropHeld() {
+  for (const HeldWrite& write : held_)
+    if (write.written && !write.inPlace) steps_.removeFile(temporaryFileFor(write.path));
+  held_.clear();
+  holding_ = false;
 }
 
 void PosixFileSystem::removeStaleTemporaries(const std::string& folder) {
@@ -197,7 +276,7 @@ void PosixFileSystem::removeStaleTemporaries(const std::string& folder) {
 Status PosixFileSystem::openRandom(std::string_view dosName, FileHandle& handle) {
   handle = kNoFile;
   std::string path;
-  if (Status status = resolve(dosName, path); !status.ok()) return status;
+  if (Status status = resolveCommitted(dosName, path); !status.ok()) return status;
   int fd = -1;
   bool writable = false;
   if (Status status = openExistingOrNone(path, fd, writable); !status.ok()) return status;
@@ -286,6 +365,7 @@ Status PosixFileSystem::close(FileHandle handle) {
     path = linkTarget(file.hostPath);
   }
   removeStaleTemporaries(folderOf(path));
+  if (holding_) return holdWrite(file, path, permissionBits);
   return writeFileWhole(steps_, path, *file.staged, permissionBits);
 }
 
@@ -293,7 +373,7 @@ void PosixFileSystem::discard(FileHandle handle) { files_.erase(handle); }
 
 Status PosixFileSystem::remove(std::string_view dosName) {
   std::string path;
-  if (Status status = resolve(dosName, path); !status.ok()) return status;
+  if (Status status = resolveCommitted(dosName, path); !status.ok()) return status;
   // Whether the file is there is asked first: a read-only disk refuses the removal of a file
   // that is not there (EROFS) before it says that it is missing.
   struct stat info {};
@@ -307,8 +387,8 @@ Status PosixFileSystem::remove(std::string_view dosName) {
 Status PosixFileSystem::rename(std::string_view from, std::string_view to) {
   std::string source;
   std::string target;
-  if (Status status = resolve(from, source); !status.ok()) return status;
-  if (Status status = resolve(to, target); !status.ok()) return status;
+  if (Status status = resolveCommitted(from, source); !status.ok()) return status;
+  if (Status status = resolveCommitted(to, target); !status.ok()) return status;
   struct stat info {};
   if (::lstat(source.c_str(), &info) != 0) return hostFailure(errno, {"rename ", source});
   // The resolver found any entry that differs from the target only in case.
@@ -331,7 +411,7 @@ Status PosixFileSystem::rename(std::string_view from, std::string_view to) {
 Status PosixFileSystem::openText(std::string_view dosName, FileHandle& handle) {
   handle = kNoFile;
   std::string path;
-  if (Status status = resolve(dosName, path); !status.ok()) return status;
+  if (Status status = resolveCommitted(dosName, path); !status.ok()) return status;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return hostFailureAtOpen(errno, {"open ", path});
   struct stat info {};

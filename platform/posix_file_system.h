@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/drive_map.h"
 #include "platform/file_system.h"
@@ -40,10 +41,30 @@ class PosixFileSystem : public FileSystem {
   Status readLine(FileHandle handle, std::string& line, std::size_t maxLength) override;
   bool endOfFile(FileHandle handle) override;
   Status appendText(std::string_view dosName, std::string_view text) override;
+  void holdCommits() override { holding_ = true; }
+  Status commitHeld(std::string& failedName) override;
+  void dropHeld() override;
 
  private:
   struct OpenFile;
+  // A whole-file write whose temporary file waits for commitHeld.
+  struct HeldWrite {
+    std::string dosName;
+    std::string path;  // the file it replaces (where a link points)
+    std::vector<std::uint8_t> contents;
+    std::optional<unsigned> permissionBits;
+    bool written = true;   // its temporary file holds the contents
+    bool inPlace = false;  // renamed over the file; its folder not yet synced
+  };
   Status resolve(std::string_view dosName, std::string& hostPath);
+  // resolve, after committing the held writes when one of them is for that file.
+  Status resolveCommitted(std::string_view dosName, std::string& hostPath);
+  Status holdWrite(const OpenFile& file, const std::string& path,
+                   std::optional<unsigned> permissionBits);
+  // Puts the held writes in place and syncs their folders, as commitHeld, holding or not.
+  Status commitHeldWrites(std::string& failedName);
+  // Syncs the folders of the held writes in place and forgets those that are durable now.
+  Status syncFoldersOfHeldWrites(std::string& failedName);
   // Before the first whole-file write in `folder`: removes the temporary files that a write
   // killed before this layer started left there.
   void removeStaleTemporaries(const std::string& folder);
@@ -55,6 +76,8 @@ class PosixFileSystem : public FileSystem {
   std::set<std::string> cleanedFolders_;
   std::map<FileHandle, std::unique_ptr<OpenFile>> files_;
   FileHandle nextHandle_ = 1;
+  bool holding_ = false;
+  std::vector<HeldWrite> held_;  // in the order they were made
 };
 
 }  // namespace qk

@@ -39,12 +39,34 @@ std::string capability(const char* name) {
   return text;
 }
 
-bool terminalSize(int fd, int& rows, int& columns) {
-  winsize size{};
-  if (fd < 0 || ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
-    return false;
-  rows = size.ws_row;
-  columns = size.ws_col;
+bool terminalSize(int fd, winsize& size) {
+  return fd >= 0 && ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row != 0 && size.ws_col != 0;
+}
+
+// The kitty graphics query (a 1x1 picture, only asked about), the cell size in pixels, and the
+// device attributes last: every terminal answers the last, and answers in order.
+constexpr std::string_view kGraphicsQueries =
+    "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\"
+    "\033[16t"
+    "\033[c";
+
+// The kitty graphics command that deletes every picture on the screen.
+constexpr const char* kDeleteKittyPictures = "\033_Ga=d,d=A,q=2\033\\";
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        // A terminal that takes nothing for a second is given up, never waited for forever.
+        pollfd out{fd, POLLOUT, 0};
+        if (poll(&out, 1, 1000) > 0) continue;
+      }
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
   return true;
 }
 
@@ -184,11 +206,13 @@ bool TerminalConsole::start(std::string& error) {
 }
 
 // What a crash writes to put the terminal back for the shell: attributes and colours reset,
-// cursor shown, alternate screen left; and the modes the shell had.
+// cursor shown, alternate screen left (which takes sixel pixels with it); on a terminal that
+// answered the kitty graphics query, its pictures deleted first; and the modes the shell had.
 void TerminalConsole::armCrashRestore() {
   Native& native = *native_;
-  const std::string resetBytes =
-      capability("sgr0") + capability("op") + capability("cnorm") + capability("rmcup");
+  const std::string kittyPictures = decoder_.kittyGraphicsOk() ? kDeleteKittyPictures : "";
+  const std::string resetBytes = kittyPictures + capability("sgr0") + capability("op") +
+                                 capability("cnorm") + capability("rmcup");
   native.signals.armCrashRestore(fileno(setup_.output), resetBytes, setup_.inputFd,
                                  native.inputIsTerminal ? &native.shellInput : nullptr);
 }
@@ -204,13 +228,18 @@ TerminalConsole::~TerminalConsole() {
 }
 
 void TerminalConsole::readSize() {
+  winsize size{};
   int rows = LINES;
   int columns = COLS;
-  if (!terminalSize(fileno(setup_.output), rows, columns))
-    terminalSize(setup_.inputFd, rows, columns);
+  if (terminalSize(fileno(setup_.output), size) || terminalSize(setup_.inputFd, size)) {
+    rows = size.ws_row;
+    columns = size.ws_col;
+  }
   if (rows != LINES || columns != COLS) resizeterm(rows, columns);
   rows_ = rows;
   columns_ = columns;
+  pixelWidth_ = size.ws_xpixel;
+  pixelHeight_ = size.ws_ypixel;
   tooSmall_ = rows < TextScreen::kRows || columns < TextScreen::kColumns;
 }
 
@@ -227,11 +256,13 @@ void TerminalConsole::applyResize() {
   if (!native_->signals.takeResize()) return;
   readSize();
   forgetShownState();
+  if (graphicsOwner_ != nullptr) graphicsOwner_->terminalResized();
 }
 
 void TerminalConsole::show(const TextScreen& screen) {
   if (mode_ != Mode::kProgram) return;
   applyResize();
+  if (graphicsOwner_ != nullptr) return;
   if (tooSmall_) {
     showTooSmallMessage();
     return;
@@ -349,7 +380,7 @@ KeyEvent TerminalConsole::readKey(const TextScreen& screen) {
   for (;;) {
     if (mode_ != Mode::kProgram || ending()) return KeyEvent{KeyEvent::Kind::kTerminate, {}};
     show(screen);
-    if (tooSmall_) {
+    if (tooSmall_ && graphicsOwner_ == nullptr) {
       decoder_.dropKeys();
     } else if (const std::optional<Key> key = decoder_.next()) {
       return KeyEvent{KeyEvent::Kind::kKey, *key};
@@ -368,7 +399,7 @@ std::optional<Key> TerminalConsole::pollKey() {
   applyResize();
   waitForInput(0);
   if (escapeWaitLeftMs() == 0) decoder_.flushPendingEscape();
-  if (tooSmall_) {
+  if (tooSmall_ && graphicsOwner_ == nullptr) {
     decoder_.dropKeys();
     return std::nullopt;
   }
@@ -378,27 +409,66 @@ std::optional<Key> TerminalConsole::pollKey() {
 bool TerminalConsole::awaitDeviceAttributes(int timeoutMs) {
   if (mode_ != Mode::kProgram) return decoder_.deviceAttributesSeen();
   if (!attributesAsked_) {
-    // The answer is taken out of the input wherever it comes.
-    std::fflush(setup_.output);
-    [[maybe_unused]] const ssize_t written = write(fileno(setup_.output), "\033[c", 3);
+    // The answers are taken out of the input wherever they come.
+    writeRaw(kGraphicsQueries);
     attributesAsked_ = true;
   }
+  const bool kittyBefore = decoder_.kittyGraphicsOk();
   readUntilAnswered(timeoutMs, true);
+  if (decoder_.kittyGraphicsOk() != kittyBefore) armCrashRestore();
   return decoder_.deviceAttributesSeen();
 }
 
 void TerminalConsole::readUntilAnswered(int timeoutMs, bool stopAtEnd) {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  // What has come already is taken in even when there is no time to wait.
   while (!decoder_.deviceAttributesSeen() && !gone_ && !(stopAtEnd && ending())) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    waitForInput(static_cast<int>(std::max<long long>(0, left)));
     if (left <= 0) break;
-    waitForInput(static_cast<int>(left));
   }
 }
 
 void TerminalConsole::collectOutstandingAnswer() {
   if (attributesAsked_ && mode_ == Mode::kProgram) readUntilAnswered(kAnswerWaitMs, false);
+}
+
+std::optional<KeyDecoder::CellPixels> TerminalConsole::cellPixels() const {
+  if (pixelWidth_ >= columns_ && pixelHeight_ >= rows_ && columns_ > 0 && rows_ > 0)
+    return KeyDecoder::CellPixels{pixelWidth_ / columns_, pixelHeight_ / rows_};
+  return decoder_.cellSize();
+}
+
+int TerminalConsole::colourCount() const { return has_colors() ? COLORS : 0; }
+
+bool TerminalConsole::writeRaw(std::string_view bytes) {
+  if (mode_ != Mode::kProgram) return false;
+  std::fflush(setup_.output);
+  return writeAll(fileno(setup_.output), bytes);
+}
+
+void TerminalConsole::enterGraphicsMode(GraphicsModeOwner& owner) {
+  if (mode_ != Mode::kProgram) return;
+  if (graphicsOwner_ == nullptr) {
+    curs_set(0);
+    leaveok(stdscr, TRUE);
+    cursorVisible_ = false;
+    wnoutrefresh(stdscr);
+    doupdate();
+  }
+  graphicsOwner_ = &owner;
+}
+
+void TerminalConsole::leaveGraphicsMode() {
+  if (graphicsOwner_ == nullptr) return;
+  graphicsOwner_ = nullptr;
+  forgetShownState();
+}
+
+void TerminalConsole::leaveGraphicsForHandBack() {
+  if (graphicsOwner_ != nullptr && mode_ == Mode::kProgram) graphicsOwner_->leaveForTextMode();
+  graphicsOwner_ = nullptr;
 }
 
 void TerminalConsole::beep() {
@@ -413,6 +483,7 @@ bool TerminalConsole::colourGraphicsPresent() {
 
 void TerminalConsole::suspend() {
   if (mode_ != Mode::kProgram) return;
+  leaveGraphicsForHandBack();
   collectOutstandingAnswer();
   curs_set(1);
   reset_shell_mode();
@@ -438,6 +509,7 @@ void TerminalConsole::resume(const TextScreen& screen) {
 void TerminalConsole::restore() {
   Native& native = *native_;
   if (mode_ == Mode::kRestored || native.screen == nullptr) return;
+  leaveGraphicsForHandBack();
   collectOutstandingAnswer();
   endwin();
   if (native.inputIsTerminal) tcsetattr(setup_.inputFd, TCSANOW, &native.shellInput);

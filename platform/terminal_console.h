@@ -13,11 +13,19 @@
 // in program mode at once: the alternate screen, raw input (Ctrl+C is the key 3, no echo) and
 // the signal handlers (below). One console at a time per process.
 //
-// The terminal's device attributes are asked only when a caller needs them
-// (`awaitDeviceAttributes`), and the answer is consumed wherever it arrives in the input. An
-// answer still on its way when the terminal is handed back (`suspend`, `restore`) is waited
-// for, at most `kAnswerWaitMs`, so that it never reaches the shell or the next program as
-// typed text; keys typed in that time are read with it and kept by this console only.
+// The terminal's graphics abilities (the kitty graphics query, the cell size in pixels, the
+// device attributes) are asked only when a caller needs them (`awaitDeviceAttributes`), and the
+// answers are consumed wherever they arrive in the input. An answer still on its way when the
+// terminal is handed back (`suspend`, `restore`) is waited for, at most `kAnswerWaitMs`, so that
+// it never reaches the shell or the next program as typed text; keys typed in that time are read
+// with it and kept by this console only.
+//
+// Graphics mode: while a GraphicsModeOwner holds it (`enterGraphicsMode`), show() sends nothing
+// and the owner draws on the terminal itself with `writeRaw`. A resize is then the owner's to
+// handle (`terminalResized`, from within show or readKey), and the small-terminal message is not
+// shown. Handing the terminal back (`suspend`, `restore`) first asks the owner to take its
+// picture away (`leaveForTextMode`). Once graphics mode is left, the next show repaints every
+// cell.
 //
 // What host code then calls:
 // - pass it as `Platform::console`; programs call show/readKey/pollKey/beep through Console;
@@ -47,11 +55,22 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 #include "platform/key_decoder.h"
 
 namespace qk {
+
+// What draws on the terminal in place of the text screen (the graphics display).
+class GraphicsModeOwner {
+ public:
+  virtual ~GraphicsModeOwner() = default;
+  // The terminal's size changed; its new size is already read.
+  virtual void terminalResized() = 0;
+  // The terminal is being handed back: remove every pixel and call leaveGraphicsMode().
+  virtual void leaveForTextMode() = 0;
+};
 
 struct TerminalSetup {
   int inputFd = 0;               // keys are read from here; it is not closed
@@ -94,15 +113,36 @@ class TerminalConsole final : public Console {
   // Whether the terminal's device-attributes answer, as far as it has arrived, lists sixel
   // graphics. False before `awaitDeviceAttributes` asked for it.
   bool sixelSupported() const { return decoder_.sixelListed(); }
-  // Asks the terminal for its device attributes (the first time only) and reads input until
-  // the answer has arrived or `timeoutMs` passed (keys read meanwhile are kept); true when it
-  // has arrived. While suspended or restored it asks nothing and only says whether the answer
-  // had arrived.
+  // Whether the terminal answered the kitty graphics query with OK.
+  bool kittyGraphicsSupported() const { return decoder_.kittyGraphicsOk(); }
+  // Asks the terminal (the first time only) for its kitty graphics support, its cell size in
+  // pixels and then its device attributes, and reads input until the device-attributes answer
+  // has arrived or `timeoutMs` passed (keys read meanwhile are kept); true when it has arrived.
+  // A terminal answers in order, so by then every answer it gives has come. While suspended or
+  // restored it asks nothing and only says whether the answer had arrived.
   bool awaitDeviceAttributes(int timeoutMs);
+
+  // The size of a character cell in pixels: from the terminal's size (TIOCGWINSZ) when it gives
+  // pixels, else from its answer to the cell size query; nullopt when neither is known.
+  std::optional<KeyDecoder::CellPixels> cellPixels() const;
+
+  // Graphics mode (see above). Entering hides the cursor and sends the text screen no more;
+  // entering again changes the owner. Leaving does nothing when not in graphics mode.
+  void enterGraphicsMode(GraphicsModeOwner& owner);
+  void leaveGraphicsMode();
+  bool inGraphicsMode() const { return graphicsOwner_ != nullptr; }
+  // Writes `bytes` to the terminal as they are, after what ncurses has sent; only in program
+  // mode (false otherwise, or when the terminal cannot be written).
+  bool writeRaw(std::string_view bytes);
 
   // The terminal's current size in rows and columns.
   int terminalRows() const { return rows_; }
   int terminalColumns() const { return columns_; }
+  // How many colours the terminal type has (ncurses' COLORS); 0 without colours.
+  int colourCount() const;
+  // The terminal's size in pixels as TIOCGWINSZ gives it; 0 when it does not.
+  int terminalPixelWidth() const { return pixelWidth_; }
+  int terminalPixelHeight() const { return pixelHeight_; }
 
  private:
   struct Native;
@@ -129,6 +169,8 @@ class TerminalConsole final : public Console {
   void readUntilAnswered(int timeoutMs, bool stopAtEnd);
   // Before the terminal is handed back: waits for the answer of a query not yet answered.
   void collectOutstandingAnswer();
+  // Before the terminal is handed back: the graphics owner takes its picture away.
+  void leaveGraphicsForHandBack();
 
   TerminalSetup setup_;
   std::unique_ptr<Native> native_;
@@ -139,6 +181,9 @@ class TerminalConsole final : public Console {
   bool attributesAsked_ = false;
   int rows_ = 0;
   int columns_ = 0;
+  int pixelWidth_ = 0;
+  int pixelHeight_ = 0;
+  GraphicsModeOwner* graphicsOwner_ = nullptr;
   bool tooSmall_ = false;
   bool messageShown_ = false;
   bool cellsValid_ = false;  // false: every cell is sent again

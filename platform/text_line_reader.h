@@ -34,6 +34,7 @@ class TextLineReader {
   Status start();
   Status refill();
   Status peek(std::optional<std::uint8_t>& byte);
+  bool takeBufferedLine(std::string& line, std::size_t maxLength);
 
   Source source_;
   std::vector<std::uint8_t> buffer_;

@@ -5,7 +5,8 @@
 namespace qk {
 namespace {
 
-// The temporary file while it is being written; closes and removes it unless it was renamed.
+// The temporary file while it is being written; closes and removes it unless it was renamed or
+// left to be renamed later.
 class TemporaryFile {
  public:
   TemporaryFile(WriteSteps& steps, std::string path) : steps_(steps), path_(std::move(path)) {}
@@ -13,7 +14,7 @@ class TemporaryFile {
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
     if (fd_ >= 0) (void)steps_.closeFile(fd_);
-    if (created_ && !renamed_) steps_.removeFile(path_);
+    if (created_ && !kept_) steps_.removeFile(path_);
   }
 
   Status create(std::optional<unsigned> permissionBits) {
@@ -21,20 +22,34 @@ class TemporaryFile {
     created_ = status.ok();
     return about(status);
   }
-  Status write(std::span<const std::uint8_t> bytes) { return about(steps_.writeFile(fd_, bytes)); }
+  // Creates it and writes all of `bytes` into it.
+  Status createWith(std::optional<unsigned> permissionBits, std::span<const std::uint8_t> bytes) {
+    if (Status status = create(permissionBits); !status.ok()) return status;
+    return about(steps_.writeFile(fd_, bytes));
+  }
   Status syncAndClose() {
     if (Status status = steps_.syncFile(fd_); !status.ok()) return about(status);
-    const int fd = fd_;
-    fd_ = -1;
-    return about(steps_.closeFile(fd));
+    return close();
+  }
+  // Closes it with its sync under way; it stays on the disk to be synced and renamed later.
+  Status startSyncAndClose() {
+    if (Status status = steps_.startSync(fd_); !status.ok()) return about(status);
+    if (Status status = close(); !status.ok()) return status;
+    kept_ = true;  // left for the rename, no longer this object's to remove
+    return Status::success();
   }
   Status renameTo(const std::string& target) {
     Status status = steps_.renameFile(path_, target);
-    renamed_ = status.ok();  // it is the new file now
+    kept_ = status.ok();  // it is the new file now
     return status;
   }
 
  private:
+  Status close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return about(steps_.closeFile(fd));
+  }
   // A failure of a step on the descriptor, told with the file's name.
   Status about(Status status) const {
     if (status.ok()) return status;
@@ -45,7 +60,7 @@ class TemporaryFile {
   std::string path_;
   int fd_ = -1;
   bool created_ = false;
-  bool renamed_ = false;
+  bool kept_ = false;  // renamed, or left to be renamed later
 };
 
 constexpr std::string_view kTemporarySuffix = ".tmp";
@@ -67,11 +82,26 @@ Status writeFileWhole(WriteSteps& steps, const std::string& path,
                       std::span<const std::uint8_t> contents,
                       std::optional<unsigned> permissionBits) {
   TemporaryFile temporary(steps, temporaryFileFor(path));
-  if (Status status = temporary.create(permissionBits); !status.ok()) return status;
-  if (Status status = temporary.write(contents); !status.ok()) return status;
+  if (Status status = temporary.createWith(permissionBits, contents); !status.ok()) return status;
   if (Status status = temporary.syncAndClose(); !status.ok()) return status;
   if (Status status = temporary.renameTo(path); !status.ok()) return status;
   return steps.syncFolder(folderOf(path));
+}
+
+Status writeTemporaryFile(WriteSteps& steps, const std::string& path,
+                          std::span<const std::uint8_t> contents,
+                          std::optional<unsigned> permissionBits) {
+  TemporaryFile temporary(steps, temporaryFileFor(path));
+  if (Status status = temporary.createWith(permissionBits, contents); !status.ok()) return status;
+  return temporary.startSyncAndClose();
+}
+
+Status moveTemporaryFileInPlace(WriteSteps& steps, const std::string& path) {
+  const std::string temporary = temporaryFileFor(path);
+  Status status = steps.syncClosedFile(temporary);
+  if (status.ok()) status = steps.renameFile(temporary, path);
+  if (!status.ok()) steps.removeFile(temporary);
+  return status;
 }
 
 }  // namespace qk

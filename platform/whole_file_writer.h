@@ -28,4 +28,15 @@ Status writeFileWhole(WriteSteps& steps, const std::string& path,
                       std::span<const std::uint8_t> contents,
                       std::optional<unsigned> permissionBits);
 
+// The same write in two halves, for many files made durable together. The first writes the
+// temporary file of `path` and starts its sync, leaving the file at `path` as it was; on
+// failure the temporary file is removed.
+Status writeTemporaryFile(WriteSteps& steps, const std::string& path,
+                          std::span<const std::uint8_t> contents,
+                          std::optional<unsigned> permissionBits);
+// The second syncs that temporary file and renames it over `path`; the folder is the caller's
+// to sync. On failure the temporary file is removed (its contents cannot be trusted after a
+// failed sync) and the file at `path` is as it was.
+Status moveTemporaryFileInPlace(WriteSteps& steps, const std::string& path);
+
 }  // namespace qk

@@ -44,6 +44,23 @@ Status PosixWriteSteps::syncFile(int fd) {
   return Status::success();
 }
 
+Status PosixWriteSteps::startSync(int fd) {
+  if (::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE) == 0) return Status::success();
+  // A file system that cannot start the writing early still syncs the file when asked.
+  if (errno == EINVAL || errno == ESPIPE || errno == ENOSYS) return Status::success();
+  return hostFailure(errno, {"start writing the new file"});
+}
+
+Status PosixWriteSteps::syncClosedFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return hostFailure(errno, {"open ", path, " to sync it"});
+  const bool synced = ::fsync(fd) == 0;
+  const int cause = errno;
+  ::close(fd);
+  if (!synced) return hostFailure(cause, {"sync ", path});
+  return Status::success();
+}
+
 Status PosixWriteSteps::closeFile(int fd) {
   if (::close(fd) != 0) return hostFailure(errno, {"close the new file"});
   return Status::success();

@@ -2,15 +2,16 @@
 # Makes sure the Debian packages of the named groups are there (all groups when none is named):
 #   program  what building the programs needs (make run, make install)
 #   test     what the tests add: GoogleTest, clang for the sanitizer and fuzz builds, tmux and
-#            python3 for the end-to-end journeys, libvterm for the terminal checks
+#            python3 for the end-to-end journeys, libvterm for the terminal checks, Xvfb, xterm
+#            and xwd for the journey in a sixel terminal
 #   bench    what the benchmarks add: Google Benchmark
 # As root it installs what is missing; otherwise it prints the exact line to run.
 set -euo pipefail
 
 group_packages() {
   case $1 in
-    program) echo cmake g++ make pkg-config libncurses-dev libpng-dev libchafa-dev libglib2.0-dev ;;
-    test) echo libgtest-dev clang libclang-rt-14-dev tmux python3 libvterm-dev ;;
+    program) echo cmake g++ make pkg-config libncurses-dev libpng-dev libsixel-dev libchafa-dev libglib2.0-dev ;;
+    test) echo libgtest-dev clang libclang-rt-14-dev tmux python3 libvterm-dev xvfb xterm x11-apps ;;
     bench) echo libbenchmark-dev ;;
     *) echo "ensure-deps: unknown package group '$1' (program, test or bench)" >&2; return 1 ;;
   esac

@@ -63,10 +63,13 @@ class EntryMachine {
   void writeHistory(const PriceHistory& history, const std::string& name = "DIBM.QKP") {
     f.machine.writeFile(name, historyBytes(history));
   }
+  // The settings' optionLetter ("M": the portfolio program is installed) and graphics scheme.
+  char optionLetter = 'V';
+  char graphicsScheme = '1';
   // Runs the program, handed over with `letter` and the index stamp, until the keys run out.
   void run(char letter = 'E', std::int16_t stamp = kEntryStamp) {
     SettingsRecord record;
-    const std::string bytes = settingsBytes(letter);
+    const std::string bytes = settingsBytes(letter, "", optionLetter, '0', graphicsScheme);
     for (int i = 1; i <= 64; ++i) record.set(i, bytes[static_cast<std::size_t>(i - 1)]);
     record.setIndexStamp(stamp);
     f.machine.writeFile("QKSETUP2.CTL", record.bytes());

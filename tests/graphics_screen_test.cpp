@@ -1,11 +1,14 @@
 #include "platform/graphics_screen.h"
 
+#include "platform/graphics_font.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <set>
+#include <string>
 #include <utility>
 
 namespace qk {
@@ -186,6 +189,121 @@ TEST(GraphicsScreen, TextPositionsAreCellsOfEightByEightPixels) {
   for (const Case& c : cases) {
     const PixelPosition origin = textPositionOrigin(c.row, c.column);
     EXPECT_EQ(origin, c.origin) << c.row << "," << c.column;
+  }
+}
+
+
+// Whether the pixels of text position (row, column) are exactly the glyph of `code`: colour 3
+// where it is lit, 0 elsewhere in the cell.
+::testing::AssertionResult cellShows(const GraphicsScreen& screen, int row, int column,
+                                     unsigned char code) {
+  const PixelPosition origin = textPositionOrigin(row, column);
+  const GlyphRows& glyph = fontGlyph(code);
+  for (int dy = 0; dy < kGraphicsCellPixels; ++dy)
+    for (int dx = 0; dx < kGraphicsCellPixels; ++dx) {
+      const bool lit = ((glyph[static_cast<std::size_t>(dy)] >> (7 - dx)) & 1) != 0;
+      const int found = screen.pixel(origin.x + dx, origin.y + dy);
+      if (found != (lit ? 3 : 0))
+        return ::testing::AssertionFailure() << "pixel " << dx << "," << dy << " of cell " << row
+                                             << "," << column << " is " << found;
+    }
+  return ::testing::AssertionSuccess();
+}
+
+// Every lit pixel outside the text positions of row `row`, columns first to last.
+Points litOutsideCells(const GraphicsScreen& screen, int row, int first, int last) {
+  Points lit;
+  for (const auto& [x, y] : litPixels(screen)) {
+    const int column = x / kGraphicsCellPixels + 1;
+    if (y / kGraphicsCellPixels + 1 != row || column < first || column > last) lit.insert({x, y});
+  }
+  return lit;
+}
+
+TEST(GraphicsScreenText, PrintPaintsEachGlyphOpaqueOverWhatWasDrawn) {
+  GraphicsScreen screen;
+  // Lines of every colour through the cells of "M1" on row 3 and past them.
+  for (int y = 16; y < 24; ++y) screen.line(0, y, 40, y, 1 + y % 3);
+  screen.print(3, 2, "M1");
+  EXPECT_TRUE(cellShows(screen, 3, 2, 'M'));
+  EXPECT_TRUE(cellShows(screen, 3, 3, '1'));
+  // The line stays untouched beside the text.
+  for (int y = 16; y < 24; ++y) {
+    EXPECT_EQ(screen.pixel(7, y), 1 + y % 3) << y;
+    EXPECT_EQ(screen.pixel(24, y), 1 + y % 3) << y;
+  }
+  EXPECT_EQ(screen.character(3, 2), 'M');
+  EXPECT_EQ(screen.character(3, 3), '1');
+}
+
+TEST(GraphicsScreenText, APrintedBlankOrCodeWithoutGlyphClearsItsCell) {
+  GraphicsScreen screen;
+  screen.print(10, 5, "AB");
+  screen.print(10, 5, std::string(" \xB0"));
+  EXPECT_TRUE(litPixels(screen).empty());
+  EXPECT_EQ(screen.character(10, 5), ' ');
+  EXPECT_EQ(screen.character(10, 6), 0xB0);
+  EXPECT_TRUE(screen.textPrinted(10, 5));
+  EXPECT_TRUE(screen.textPrinted(10, 6));
+}
+
+TEST(GraphicsScreenText, TextIsClippedToTheFortyColumnsAndTwentyFiveRows) {
+  struct Case {
+    int row, column;
+    std::string text;
+    int firstShown, lastShown;  // columns of row `row`; none when first > last
+    std::string shown;
+  };
+  const Case cases[] = {
+      {1, 38, "ABCDE", 38, 40, "ABC"},   // no wrap to the next row
+      {25, 39, "xyz", 39, 40, "xy"},     // the bottom right corner
+      {5, -1, "PQRS", 1, 2, "RS"},       // starts left of the screen
+      {7, 41, "Q", 1, 0, ""},
+      {0, 1, "Help", 1, 0, ""},
+      {26, 1, "Help", 1, 0, ""},
+      {-3, 10, "eXit", 1, 0, ""},
+  };
+  for (const Case& c : cases) {
+    GraphicsScreen screen;
+    screen.print(c.row, c.column, c.text);
+    for (std::size_t i = 0; i < c.shown.size(); ++i) {
+      const int column = c.firstShown + static_cast<int>(i);
+      const auto code = static_cast<unsigned char>(c.shown[i]);
+      EXPECT_TRUE(cellShows(screen, c.row, column, code)) << c.text;
+      EXPECT_EQ(screen.character(c.row, column), code) << c.text;
+    }
+    EXPECT_TRUE(litOutsideCells(screen, c.row, c.firstShown, c.lastShown).empty()) << c.text;
+    int printed = 0;
+    for (int row = 1; row <= kGraphicsTextRows; ++row)
+      for (int column = 1; column <= kGraphicsTextColumns; ++column)
+        printed += screen.textPrinted(row, column) ? 1 : 0;
+    EXPECT_EQ(printed, static_cast<int>(c.shown.size())) << c.text;
+  }
+}
+
+TEST(GraphicsScreenText, TheTextLayerAnswersBlankOffTheScreenAndUntilPrinted) {
+  GraphicsScreen screen;
+  screen.print(1, 1, "A");
+  screen.print(25, 40, "Z");
+  EXPECT_FALSE(screen.textPrinted(1, 2));
+  EXPECT_EQ(screen.character(1, 2), ' ');
+  const std::pair<int, int> offScreen[] = {{0, 1}, {1, 0}, {26, 40}, {25, 41}, {INT_MIN, INT_MAX}};
+  for (const auto& [row, column] : offScreen) {
+    EXPECT_FALSE(screen.textPrinted(row, column)) << row << "," << column;
+    EXPECT_EQ(screen.character(row, column), ' ') << row << "," << column;
+  }
+  EXPECT_EQ(screen.character(1, 1), 'A');
+  EXPECT_EQ(screen.character(25, 40), 'Z');
+}
+
+TEST(GraphicsScreenText, ClearForgetsThePrintedText) {
+  GraphicsScreen screen;
+  screen.print(12, 20, "Quit");
+  screen.clear();
+  EXPECT_TRUE(litPixels(screen).empty());
+  for (int column = 20; column < 24; ++column) {
+    EXPECT_FALSE(screen.textPrinted(12, column)) << column;
+    EXPECT_EQ(screen.character(12, column), ' ') << column;
   }
 }
 

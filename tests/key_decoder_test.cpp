@@ -310,6 +310,77 @@ TEST(KeyDecoder, OtherAnswersAndPasteMarkersGiveNoKey) {
   EXPECT_EQ(decodeAll("\x1b[200~hi\r\x1b[201~"), (std::vector<Key>{ch('h'), ch('i'), kEnter}));
 }
 
+// What the decoder recorded of the terminal's answers.
+struct Answers {
+  bool attributes = false;
+  bool sixel = false;
+  bool kittyAnswered = false;
+  bool kittyOk = false;
+  std::optional<KeyDecoder::CellPixels> cellSize;
+  bool operator==(const Answers&) const = default;
+};
+
+Answers answersOf(const KeyDecoder& decoder) {
+  return {decoder.deviceAttributesSeen(), decoder.sixelListed(), decoder.kittyGraphicsAnswered(),
+          decoder.kittyGraphicsOk(), decoder.cellSize()};
+}
+
+std::ostream& operator<<(std::ostream& out, const Answers& a) {
+  out << "{attributes " << a.attributes << " sixel " << a.sixel << " kitty " << a.kittyAnswered
+      << " ok " << a.kittyOk << " cell ";
+  if (a.cellSize) out << a.cellSize->width << "x" << a.cellSize->height; else out << "none";
+  return out << "}";
+}
+
+TEST(KeyDecoder, GraphicsAnswersAreRecordedAndNeverKeys) {
+  const struct {
+    std::string bytes;
+    std::vector<Key> keys;
+    Answers answers;
+  } cases[] = {
+      // The order the queries are answered in, between typed keys.
+      {"a\x1b_Gi=31;OK\x1b\\\x1b[6;16;8tb\x1b[?62;4c\r",
+       {ch('a'), ch('b'), kEnter},
+       {true, true, true, true, KeyDecoder::CellPixels{8, 16}}},
+      {"\x1b_Gi=31;ENOENT:no such image\x1b\\\x1b[?62;22c",
+       {},
+       {true, false, true, false, std::nullopt}},
+      {"\x1b[6;20;10t", {}, {false, false, false, false, KeyDecoder::CellPixels{10, 20}}},
+      {"x\x1b[6;0;0ty", {ch('x'), ch('y')}, {}},  // a terminal that does not know its cells
+      // Other application commands are consumed; other window reports are unknown keys.
+      {"\x1b_something else\x1b\\z", {ch('z')}, {}},
+      {"\x1b[4;400;640t", {kUnknown}, {}},
+      {"\x1b[6;16t", {kUnknown}, {}},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t cut = 0; cut < c.bytes.size(); ++cut) {
+      SCOPED_TRACE(testing::PrintToString(c.bytes) + " cut at " + std::to_string(cut));
+      KeyDecoder decoder;
+      decoder.feed(c.bytes.substr(0, cut));
+      std::vector<Key> keys = drain(decoder);
+      decoder.feed(c.bytes.substr(cut));
+      for (const Key key : drain(decoder)) keys.push_back(key);
+      EXPECT_EQ(keys, c.keys);
+      EXPECT_EQ(answersOf(decoder), c.answers);
+      EXPECT_FALSE(decoder.hasPending());
+    }
+  }
+}
+
+TEST(KeyDecoder, BrokenApplicationCommandLosesNoFollowingKey) {
+  // A control byte or an ESC that does not end it: what came before is one unknown key.
+  EXPECT_EQ(decodeAll("\x1b_Gi=31\r" "a"), (std::vector<Key>{kUnknown, kEnter, ch('a')}));
+  EXPECT_EQ(decodeAll("\x1b_Gi=31\x1b[A"), (std::vector<Key>{kUnknown, Key::extended(scan::kUp)}));
+  // One that never ends is given up at the timeout, and the next bytes are keys again.
+  KeyDecoder decoder;
+  decoder.feed("\x1b_Gi=31;O");
+  EXPECT_TRUE(decoder.hasPending());
+  decoder.flushPendingEscape();
+  decoder.feed("q");
+  EXPECT_EQ(drain(decoder), (std::vector<Key>{kUnknown, ch('q')}));
+  EXPECT_FALSE(decoder.kittyGraphicsAnswered());
+}
+
 TEST(KeyDecoder, DroppedKeysKeepAPartialSequence) {
   KeyDecoder decoder;
   decoder.feed("abc\x1b[");

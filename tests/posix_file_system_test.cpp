@@ -534,6 +534,95 @@ TEST_F(PosixFiles, EveryFailingCallLeavesEachFileOldOrNew) {
   }
 }
 
+// Held writes: each new file waits beside the old one until the commit, which puts them in
+// place in their order. A commit that fails at one file leaves those before it new, that one
+// and those after it old; the next commit goes on from it, or the held writes are dropped.
+TEST_F(PosixFiles, HeldWritesReachTheirFilesAtTheCommitInTheirOrder) {
+  struct Case {
+    const char* what;
+    const char* failing;  // the file whose commit fails once, or nullptr
+    int position;         // its place among the held writes (the call of the fault)
+    bool drop;            // after the failure: give the rest up instead of committing again
+    const char* afterFailure;  // which files are new after the failed commit ("" for none)
+    const char* atEnd;         // which files are new at the end
+  };
+  const Case cases[] = {
+      {"committed whole", nullptr, 0, false, "ABC", "ABC"},
+      {"the second fails, then the commit again", "DB", 2, false, "A", "ABC"},
+      {"the second fails, the rest dropped", "DB", 2, true, "A", "A"},
+      {"the first fails, the rest dropped", "DA", 1, true, "", ""},
+  };
+  const std::string names[] = {"DA.QKP", "DB.QKP", "DC.QKP"};
+  const auto newFiles = [&] {
+    std::string which;
+    for (const std::string& name : names)
+      if (readHostFile(host(name)) == "NEW " + name) which += name[1];
+    return which;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : names) writeHostFile(host(name), "OLD");
+    faults_.clear();
+    if (c.failing) {
+      Fault fault = failing(FileOperation::kCommitHeld, 71, c.position, false);
+      fault.nameContains = c.failing;
+      faults_.add(fault);
+    }
+    files_.holdCommits();
+    for (const std::string& name : names) ASSERT_TRUE(replaceWhole(files_, name, "NEW " + name).ok());
+    EXPECT_EQ(newFiles(), "") << "nothing in place before the commit";
+    EXPECT_EQ(readHostFile(temporaryFileFor(host("DB.QKP"))), "NEW DB.QKP");
+
+    std::string failedName;
+    const Status status = files_.commitHeld(failedName);
+    EXPECT_EQ(newFiles(), c.afterFailure);
+    if (c.failing) {
+      EXPECT_EQ(status.code(), 71);
+      EXPECT_EQ(failedName, std::string(c.failing) + ".QKP");
+      if (c.drop) {
+        files_.dropHeld();
+      } else {
+        EXPECT_TRUE(files_.commitHeld(failedName).ok());
+      }
+    } else {
+      EXPECT_TRUE(status.ok()) << status.context();
+    }
+    EXPECT_EQ(newFiles(), c.atEnd);
+    EXPECT_EQ(folderEntries(folder_.path()), (std::vector<std::string>{"DA.QKP", "DB.QKP", "DC.QKP"}))
+        << "no temporary file left";
+    // Holding has ended: the next write is in place at its close.
+    ASSERT_TRUE(replaceWhole(files_, "DC.QKP", "LAST").ok());
+    EXPECT_EQ(readHostFile(host("DC.QKP")), "LAST");
+  }
+}
+
+// A held file that is opened, renamed or removed again is committed first, so that the call
+// meets the new contents; a layer that goes away with writes held leaves the old files.
+TEST_F(PosixFiles, AHeldFileTouchedAgainIsCommittedFirst) {
+  for (const char* name : {"DA.QKP", "DB.QKP"}) writeHostFile(host(name), "OLD");
+  files_.holdCommits();
+  ASSERT_TRUE(replaceWhole(files_, "DA.QKP", "NEW").ok());
+  EXPECT_EQ(readHostFile(host("DA.QKP")), "OLD");
+  EXPECT_EQ(readWhole(files_, "da.qkp"), "NEW");
+  EXPECT_EQ(readHostFile(host("DA.QKP")), "NEW");
+
+  ASSERT_TRUE(replaceWhole(files_, "DA.QKP", "NEWER").ok());
+  ASSERT_TRUE(files_.rename("DA.QKP", "DC.QKP").ok());
+  EXPECT_EQ(readHostFile(host("DC.QKP")), "NEWER");
+
+  ASSERT_TRUE(replaceWhole(files_, "DB.QKP", "NEW").ok());
+  ASSERT_TRUE(files_.remove("DB.QKP").ok());
+  EXPECT_EQ(folderEntries(folder_.path()), std::vector<std::string>{"DC.QKP"}) << "not written back";
+
+  {
+    PosixFileSystem layer(DriveMap::programDirectoryOnly(folder_.path()));
+    layer.holdCommits();
+    ASSERT_TRUE(replaceWhole(layer, "DC.QKP", "GONE").ok());
+  }
+  EXPECT_EQ(readHostFile(host("DC.QKP")), "NEWER");
+  EXPECT_EQ(folderEntries(folder_.path()), std::vector<std::string>{"DC.QKP"});
+}
+
 // A write killed after any number of bytes of the new contents leaves the old file, and the
 // next write completes whatever the killed one left behind.
 TEST_F(PosixFiles, AWriteStoppedAtAnyByteLeavesTheOldFile) {

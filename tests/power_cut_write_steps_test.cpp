@@ -18,7 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::bytesOf;
 
-enum class Step { kCreate, kWrite, kSyncFile, kClose, kRename, kSyncFolder, kRemoveOld };
+enum class Step {
+  kCreate, kWrite, kSyncFile, kStartSync, kClose, kSyncClosed, kRename, kSyncFolder, kRemoveOld
+};
 
 // What a disk keeps of a sequence of steps when the power goes right after them: the name
 // "DATA" held "OLD" (synced long ago); the steps make ".DATA.tmp" with "NEW" and rename it over.
@@ -55,6 +57,21 @@ const Case kCases[] = {
       Step::kSyncFolder},
      "NEW",
      std::nullopt},
+    // Many files made durable together: written and closed first, synced by name later.
+    {"sync started, not finished",
+     {Step::kCreate, Step::kWrite, Step::kStartSync, Step::kClose, Step::kSyncFolder},
+     "OLD",
+     ""},
+    {"synced by name, renamed, folder not synced",
+     {Step::kCreate, Step::kWrite, Step::kStartSync, Step::kClose, Step::kSyncClosed,
+      Step::kRename},
+     "OLD",
+     std::nullopt},
+    {"synced by name, renamed, folder synced",
+     {Step::kCreate, Step::kWrite, Step::kStartSync, Step::kClose, Step::kSyncClosed,
+      Step::kRename, Step::kSyncFolder},
+     "NEW",
+     std::nullopt},
     {"removal not synced", {Step::kRemoveOld}, "OLD", std::nullopt},
     {"removal synced", {Step::kRemoveOld, Step::kSyncFolder}, std::nullopt, std::nullopt},
 };
@@ -81,6 +98,8 @@ TEST(PowerCutWriteSteps, KeepOnlyWhatWasSyncedAtTheCut) {
         case Step::kCreate: status = steps.createFile(temporary, std::nullopt, fd); break;
         case Step::kWrite: status = steps.writeFile(fd, bytesOf("NEW")); break;
         case Step::kSyncFile: status = steps.syncFile(fd); break;
+        case Step::kStartSync: status = steps.startSync(fd); break;
+        case Step::kSyncClosed: status = steps.syncClosedFile(temporary); break;
         case Step::kClose: status = steps.closeFile(fd); fd = -1; break;
         case Step::kRename: status = steps.renameFile(temporary, data); break;
         case Step::kSyncFolder: status = steps.syncFolder(folder.path()); break;

@@ -130,13 +130,8 @@ struct Rig {
   // Everything the console has sent since the last take, fed to the emulator. A marker
   // written after it to the same terminal tells when all of it has arrived.
   std::string take() {
-    static constexpr std::string_view kMarker = "\x1b]999;sync\x07";
-    std::fwrite(kMarker.data(), 1, kMarker.size(), pty.programOutput());
-    std::fflush(pty.programOutput());
-    std::string bytes = pty.readUntil(kMarker, 5000);
-    const std::size_t marker = bytes.find(kMarker);
-    EXPECT_NE(marker, std::string::npos) << "the output did not arrive";
-    bytes.resize(std::min(marker, bytes.size()));
+    std::string bytes;
+    EXPECT_TRUE(pty.readAllWritten(bytes)) << "the output did not arrive";
     terminal.feed(bytes);
     pty.type(terminal.takeAnswers());
     return bytes;
@@ -351,7 +346,8 @@ TEST(TerminalConsole, AsksTheDeviceAttributesOnlyWhenNeeded) {
   EXPECT_FALSE(rig.console->sixelSupported());
 
   EXPECT_FALSE(rig.console->awaitDeviceAttributes(0));
-  EXPECT_EQ(rig.take(), "\x1b[c");  // the emulator's answer is typed back
+  // The graphics queries, the device attributes last; the emulator's answer is typed back.
+  EXPECT_EQ(rig.take(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[16t\x1b[c");
   EXPECT_TRUE(rig.console->awaitDeviceAttributes(2000));
   EXPECT_FALSE(rig.console->sixelSupported());  // libvterm lists no sixel graphics
   EXPECT_TRUE(rig.console->awaitDeviceAttributes(0));
@@ -630,9 +626,26 @@ TEST(TerminalConsoleDeathTest, TerminalIsRestoredOnEveryWayOut) {
     const std::string sent = rig.pty.readUntil("\x1b[?1049l", 2000);
     EXPECT_NE(sent.find("\x1b[?1049l"), std::string::npos);  // alternate screen left
     EXPECT_NE(sent.find("\x1b[?25h"), std::string::npos);    // cursor shown
+    EXPECT_EQ(sent.find("\x1b_G"), std::string::npos);       // no kitty command to a terminal without
     EXPECT_TRUE(rig.pty.programModes().lineEditing);
     EXPECT_TRUE(rig.pty.programModes().echo);
   }
+}
+
+// A crash on a terminal that shows kitty pictures deletes them before the screen is handed back.
+TEST(TerminalConsoleDeathTest, CrashDeletesTheKittyPictures) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  Rig rig;
+  ASSERT_TRUE(rig.console);
+  rig.pty.type("\x1b_Gi=31;OK\x1b\\\x1b[?62;22c");
+  ASSERT_TRUE(rig.console->awaitDeviceAttributes(2000));
+  ASSERT_TRUE(rig.console->kittyGraphicsSupported());
+  rig.take();
+  EXPECT_DEATH(std::abort(), "");
+  const std::string sent = rig.pty.readUntil("\x1b[?1049l", 2000);
+  const std::size_t deletion = sent.find("\x1b_Ga=d,d=A,q=2\x1b\\");
+  ASSERT_NE(deletion, std::string::npos);
+  EXPECT_GT(sent.find("\x1b[?1049l"), deletion);
 }
 
 TEST(TerminalConsole, UnknownTerminalTypeIsAnError) {

@@ -274,10 +274,14 @@ TEST_F(UpdateFilesTest, DiskProblemsRetryOrEndTheLoop) {
     bool s2Written;
   };
   const Case cases[] = {
-      // Opens: S1 read, S1 write, then the read of S2.
-      {"drive not ready at the read, Enter", {FileOperation::kOpenRandom, 71, 3, false, "DS2"}, "\r", true},
+      // One open a row, the history written back through it: S1, then S2.
+      {"drive not ready at the read, Enter", {FileOperation::kOpenRandom, 71, 2, false, "DS2"}, "\r", true},
       {"drive not ready at the read, Esc", {FileOperation::kOpenRandom, 71, 1, true, "DS2"}, "\x1b", false},
       {"write protected, given up", {FileOperation::kCommit, 70, 1, true, "DS2"}, "\x1by", false},
+      {"disk full writing S2, Enter", {FileOperation::kCommit, 61, 2, false, "DS2"}, "\r", true},
+      // The files are put in place together after the loop: S1, S2, S3 in turn.
+      {"drive not ready putting S2 in place, Enter", {FileOperation::kCommitHeld, 71, 2, false, "DS2"}, "\r", true},
+      {"drive not ready putting S2 in place, given up", {FileOperation::kCommitHeld, 71, 2, true, "DS2"}, "\x1by", false},
   };
   const PriceHistory ring = datedRing(dayOf89(1, 16), 1, {20, 21});
   for (const Case& c : cases) {
@@ -296,6 +300,73 @@ TEST_F(UpdateFilesTest, DiskProblemsRetryOrEndTheLoop) {
     EXPECT_EQ(t.s.newData, !c.s2Written);
     EXPECT_EQ(t.f.rowAt(t.f.screen(), 25), "") << "no missing-file message";
   }
+}
+
+// The terminal goes away at a prompt of the loop or of putting the files in place: the files
+// written before the prompt are put in place all the same, the others stay as they were.
+TEST_F(UpdateFilesTest, AHangUpAtAPromptKeepsTheFilesWrittenBeforeIt) {
+  const Fault faults[] = {{FileOperation::kCommit, 70, 1, true, "DS2"},
+                          {FileOperation::kCommitHeld, 71, 2, true, "DS2"}};
+  const PriceHistory ring = datedRing(dayOf89(1, 16), 1, {20, 21});
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.operation == FileOperation::kCommit ? "at the write" : "at the commit");
+    UpdateRun t;
+    for (const char* name : {"DS1.QKP", "DS2.QKP", "DS3.QKP"}) t.put(name, ring);
+    t.f.machine.faults.add(fault);
+    std::vector<PriceRow> rows;
+    for (const char* ticker : {"S1", "S2", "S3"}) rows.push_back(rowOf(ticker, 0, 0, 0, -1));
+    t.update(false, rows, "011889\r\r");
+    ASSERT_FALSE(t.returned);
+    EXPECT_EQ(latestOf(t.onDisk("DS1.QKP")).close, -1);
+    EXPECT_EQ(t.onDisk("DS2.QKP"), ring);
+    EXPECT_EQ(t.onDisk("DS3.QKP"), ring);
+    EXPECT_TRUE(t.s.newData);
+    EXPECT_EQ(t.f.machine.fileExists(".DS3.QKP.tmp"), false);
+  }
+}
+
+// U over three histories with the power cut before each step of their writes in turn: after
+// every cut each file is old or new, whole; the new-data flag is cleared only by a U whose
+// files all survive the cut.
+TEST(UpdatePowerCut, EachHistoryIsOldOrNewAfterACutAtAnyStep) {
+  const PriceHistory ring = datedRing(dayOf89(1, 16), 1, {20, 21});
+  const std::string oldBytes = historyBytes(ring);
+  const std::vector<std::string> names = {"DS1.QKP", "DS2.QKP", "DS3.QKP"};
+  const std::vector<PriceRow> rows = {rowOf("S1", 100, 21, 19, 20.5F), rowOf("S2", 200, 31, 29, 30.5F),
+                                      rowOf("S3", 300, 41, 39, 40.5F)};
+  std::vector<std::string> newBytes;
+  {
+    UpdateRun t;
+    for (const std::string& name : names) t.put(name, ring);
+    t.update(false, rows, "011889\r\r");
+    ASSERT_FALSE(t.s.newData);
+    for (const std::string& name : names) newBytes.push_back(t.f.machine.readFile(name));
+  }
+  for (int step = 1; step < 100; ++step) {
+    SCOPED_TRACE(::testing::Message() << "power cut before step " << step);
+    UpdateRun t;
+    for (const std::string& name : names) t.put(name, ring);
+    t.f.machine.powerCut.record(step);
+    t.update(false, rows, "011889\r\r");
+    const bool completed = !t.f.machine.powerCut.powerIsCut();
+    if (completed) t.f.machine.powerCut.cutPower();
+    t.f.machine.powerCut.stop();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const std::string after = t.f.machine.readFile(names[i]);
+      if (completed) {
+        EXPECT_EQ(after, newBytes[i]) << names[i] << ": a completed U did not survive the cut";
+      } else {
+        EXPECT_TRUE(after == oldBytes || after == newBytes[i]) << names[i] << " is neither old nor new";
+      }
+    }
+    EXPECT_EQ(t.s.newData, !completed) << "the flag goes once the files are durable, and only then";
+    if (::testing::Test::HasFailure()) return;
+    if (completed) {
+      EXPECT_GT(step, 3 * 4) << "each file's write has at least four steps";
+      return;
+    }
+  }
+  ADD_FAILURE() << "U never completed";
 }
 
 TEST_F(UpdateFilesTest, EscAtThePromptWritesNothing) {

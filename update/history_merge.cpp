@@ -1,7 +1,5 @@
 #include "update/history_merge.h"
 
-#include <optional>
-
 #include "common/calendar.h"
 #include "common/ring_steps.h"
 
@@ -17,22 +15,12 @@ float latestDate(const PriceHistory& history) {
 
 void clearAverages(HistorySlot& slot) { slot.firstAverage = slot.middleAverage = slot.lastAverage = 0; }
 
-// The first slot, from the oldest on, whose date passes `wanted`.
-template <typename Wanted>
-std::optional<int> findSlot(const PriceHistory& history, Wanted wanted) {
-  for (int position = 1; position <= history.header.slotCount; ++position) {
-    const int slot = chronologicalSlot(history.header, position);
-    if (wanted(history.slots[static_cast<std::size_t>(slot - 1)].date)) return slot;
-  }
-  return std::nullopt;
-}
-
 MergeResult mergeDaily(PriceHistory& history, const HistoryRecord& record) {
   // A weekend day never gets a slot: it is passed over before the ring is extended for it.
   const std::optional<YearDay> day = yearDayOf(record.date);
   if (!day || weekday(*day) >= kSaturday) return MergeResult::kPassedOver;
   extendRingTo(history, record.date);
-  const std::optional<int> slot = findSlot(history, [&](float date) { return date == record.date; });
+  const std::optional<int> slot = findSlotFromOldest(history, [&](float date) { return date == record.date; });
   if (!slot) return MergeResult::kPassedOver;
   HistorySlot& s = slotAt(history, *slot);
   s.volume = record.values.volume;
@@ -50,7 +38,7 @@ MergeResult mergeWeekly(PriceHistory& history, const HistoryRecord& record) {
     if (!next) return MergeResult::kPassedOver;
     advanceRing(history, *next);
   }
-  const std::optional<int> slot = findSlot(history, [&](float date) { return date >= record.date; });
+  const std::optional<int> slot = findSlotFromOldest(history, [&](float date) { return date >= record.date; });
   if (!slot) return MergeResult::kPassedOver;
   HistorySlot& s = slotAt(history, *slot);
   const ItemValues& v = record.values;

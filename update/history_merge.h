@@ -3,10 +3,27 @@
 // its date. A record dated after the latest slot first extends the ring.
 #pragma once
 
+#include <optional>
+
 #include "common/history_format.h"
 #include "update/history_record.h"
 
 namespace qk::update {
+
+// The first slot, from the oldest on, whose date passes `wanted`, or nothing. In the order of
+// time the ring runs from the oldest slot to the last one, then from the first.
+template <typename Wanted>
+std::optional<int> findSlotFromOldest(const PriceHistory& history, Wanted wanted) {
+  const int count = history.header.slotCount;
+  if (count <= 0) return std::nullopt;
+  const int oldest = chronologicalSlot(history.header, 1);
+  const auto passes = [&](int slot) { return wanted(history.slots[static_cast<std::size_t>(slot - 1)].date); };
+  for (int slot = oldest; slot <= count; ++slot)
+    if (passes(slot)) return slot;
+  for (int slot = 1; slot < oldest; ++slot)
+    if (passes(slot)) return slot;
+  return std::nullopt;
+}
 
 enum class MergeResult { kMerged, kPassedOver };
 

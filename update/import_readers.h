@@ -5,17 +5,44 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace qk::update {
 
 inline constexpr std::size_t kExaminedRecordLength = 80;
 
-bool isImportDigit(char c);
-// The end of the run of digits from `position`.
-std::size_t digitRunEnd(std::string_view record, std::size_t position);
-// The value of a run of digits, in double precision until it is stored.
-double digitRunValue(std::string_view digits);
+inline bool isImportDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// A run of digits and its value in double precision (until it is stored), as if each digit were
+// taken in turn: value x 10 + digit.
+struct DigitRun {
+  std::size_t length = 0;  // the digits from the position on
+  double value = 0;
+};
+
+// Up to this many digits every step of value x 10 + digit is exact in a double, so the digits
+// are gathered in an integer and converted once; after them the steps go on in double and round
+// as the digits are taken one by one.
+inline constexpr std::size_t kExactDigits = 15;
+
+// The rest of a run whose first kExactDigits digits from `position` are worth `exact`.
+DigitRun continueDigitRun(std::string_view record, std::size_t position, std::int64_t exact);
+
+// The run of digits from `position` (none at or past the end) and its value, in one pass.
+inline DigitRun readDigitRun(std::string_view record, std::size_t position) {
+  const std::size_t size = record.size();
+  if (position >= size) return DigitRun{};
+  const std::size_t exactEnd = size - position > kExactDigits ? position + kExactDigits : size;
+  std::int64_t exact = 0;
+  for (std::size_t end = position; end < exactEnd; ++end) {
+    const unsigned digit = static_cast<unsigned char>(record[end]) - unsigned{'0'};
+    if (digit > 9) return DigitRun{end - position, static_cast<double>(exact)};
+    exact = exact * 10 + digit;
+  }
+  if (exactEnd < size) return continueDigitRun(record, position, exact);
+  return DigitRun{exactEnd - position, static_cast<double>(exact)};
+}
 
 struct ReadNumber {
   float value = -1;       // 0 or above, or -1 when no number can be read
@@ -25,7 +52,8 @@ struct ReadNumber {
 // Passes over everything but digits and "." and reads a number: digits, digits "." digits, or a
 // fraction (numerator and denominator of 1 or 2 digits, the numerator below the denominator,
 // both above 0), which may follow a whole part and one blank ("12 3/8"). After a whole part and
-// a blank, digits not followed by "/" are the next item: the position is set back to them.
+// a blank, digits not followed by "/" are the next item: the position is set back to them. A
+// decimal part too long for a double (over 300 digits) is no number.
 ReadNumber readImportNumber(std::string_view record, std::size_t position);
 
 // The position after one text item: leading blanks, then a quoted item with its closing quote
@@ -42,7 +70,7 @@ struct ItemValues {
 };
 
 // A price item's range: 0.001 to 4999.999.
-bool isImportPrice(float value);
+inline bool isImportPrice(float value) { return value >= 0.001F && value <= 4999.999F; }
 
 // The largest volume in hundreds that an import takes, as every volume field of the suite.
 inline constexpr double kMostImportVolume = 9994999;

@@ -11,12 +11,8 @@ HistorySlot& slotAt(PriceHistory& history, int slot) { return history.slots[stat
 // The week a weekly record goes into when the history already reaches its date: the first
 // slot from the oldest on dated on or after it. Nothing when the ring must grow first (the
 // week then starts empty).
-std::optional<int> weekOf(PriceHistory& history, float date) {
-  for (int position = 1; position <= history.header.slotCount; ++position) {
-    const int slot = chronologicalSlot(history.header, position);
-    if (slotAt(history, slot).date >= date) return slot;
-  }
-  return std::nullopt;
+std::optional<int> weekOf(const PriceHistory& history, float date) {
+  return findSlotFromOldest(history, [date](float slotDate) { return slotDate >= date; });
 }
 
 MergeResult mergeWeeklyRecord(ImportRun& run, PriceHistory& history, const HistoryRecord& record) {

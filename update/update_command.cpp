@@ -82,7 +82,8 @@ RowEnd updateRow(Program& p, UpdateScreen& s, int i, float date) {
   if (row.current == 0) return RowEnd::kDone;
   const std::string name = rowHistoryName(p, row, s.weekly);
   PriceHistory history;
-  switch (readPriceHistory(p, name, history, kReadingHistoryDataText)) {
+  RandomFile file(p.platform.files);  // read and written back under one look-up of its name
+  switch (readPriceHistory(p, name, history, kReadingHistoryDataText, &file)) {
     case HistoryRead::kRead: break;
     case HistoryRead::kTooBig: return RowEnd::kDone;
     case HistoryRead::kCancelled: return RowEnd::kStop;
@@ -102,7 +103,7 @@ RowEnd updateRow(Program& p, UpdateScreen& s, int i, float date) {
   const Placement placement = placeCurrentPrices(history, {row.volume, row.high, row.low, row.current}, date);
   if (older) clearRows(p, 24);
   if (placement == Placement::kPassedOver) return RowEnd::kDone;
-  return writePriceHistory(p, name, history) ? RowEnd::kDone : RowEnd::kStop;
+  return writePriceHistory(p, name, history, &file) ? RowEnd::kDone : RowEnd::kStop;
 }
 
 }  // namespace
@@ -137,11 +138,11 @@ std::string rowHistoryName(const Program& p, const PriceRow& row, bool weekly) {
 }
 
 HistoryRead readPriceHistory(Program& p, const std::string& name, PriceHistory& history,
-                             std::string_view message) {
+                             std::string_view message, RandomFile* keepOpen) {
   for (;;) {
     showWorking(p, message);
     RingReadResult result = RingReadResult::kMissing;
-    const Status status = readHistoryRing(p.platform.files, name, history, result);
+    const Status status = readHistoryRing(p.platform.files, name, history, result, keepOpen);
     clearRows(p, 22);
     if (status.ok()) {
       switch (result) {
@@ -156,9 +157,10 @@ HistoryRead readPriceHistory(Program& p, const std::string& name, PriceHistory& 
   }
 }
 
-bool writePriceHistory(Program& p, const std::string& name, const PriceHistory& history) {
+bool writePriceHistory(Program& p, const std::string& name, const PriceHistory& history,
+                       RandomFile* open) {
   showWorking(p, kWritingHistoryDataText);
-  const HistoryOutcome outcome = saveHistoryRing(p, name, history);
+  const HistoryOutcome outcome = saveHistoryRing(p, name, history, open);
   clearRows(p, 22);
   return outcome == HistoryOutcome::kDone;
 }
@@ -187,10 +189,15 @@ Redraw updateHistories(Program& p, UpdateScreen& s) {
   const std::optional<float> date = askUpdateDate(p, s);
   if (!date || !confirmUpdate(p, s)) return Redraw::kCommandArea;
   clearRows(p, 19);
+  // The files are made durable together at the end, or at a stop those before it.
+  HeldHistoryWrites held(p);
   for (int i = 1; i <= s.rowCount(); ++i) {
-    if (updateRow(p, s, i, *date) == RowEnd::kStop) return Redraw::kCommandArea;
+    if (updateRow(p, s, i, *date) == RowEnd::kStop) {
+      held.commit();
+      return Redraw::kCommandArea;
+    }
   }
-  s.newData = false;
+  if (held.commit() == HistoryOutcome::kDone) s.newData = false;
   return Redraw::kCommandArea;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "common/history_format.h"
+#include "common/random_file.h"
 #include "update/update_screen.h"
 
 namespace qk::update {
@@ -40,13 +41,16 @@ enum class HistoryRead {
 };
 // Reads a whole price history with `message` on row 22 meanwhile; a drive not ready or a folder
 // gone gives its message and the data diskette prompt (Enter reads again). Rows 22-24 are
-// cleared afterwards. Other host errors end in the fatal report.
+// cleared afterwards. Other host errors end in the fatal report. With `keepOpen` a history read
+// stays open in it for writePriceHistory.
 HistoryRead readPriceHistory(Program& p, const std::string& name, PriceHistory& history,
-                             std::string_view message);
+                             std::string_view message, RandomFile* keepOpen = nullptr);
 
 // Writes a history whole with "Writing price history data, ..." on row 22 and the write trap;
 // rows 22-24 cleared afterwards. False when the user gave the write up (the file as it was).
-bool writePriceHistory(Program& p, const std::string& name, const PriceHistory& history);
+// With `open` (kept open by readPriceHistory) the write goes through it.
+bool writePriceHistory(Program& p, const std::string& name, const PriceHistory& history,
+                       RandomFile* open = nullptr);
 
 // "One moment please, computing moving averages ..." on row 24, before every slot's averages are
 // computed again.
@@ -59,7 +63,8 @@ void printUpdateWarning(Program& p, int row);
 // U: refuses at once (kNothing) without new data. Otherwise asks for the update date and, after
 // the warning and the prompt, places every row with a current price in its history and writes
 // it. A history that cannot be read stops the loop with the new-data flag kept; a missing one is
-// reported and gets the selector block. After the last row the flag is cleared.
+// reported and gets the selector block. The histories written are put in place together after
+// the loop (at a stop, those before it); the flag is cleared once all of them are durable.
 Redraw updateHistories(Program& p, UpdateScreen& s);
 
 }  // namespace qk::update

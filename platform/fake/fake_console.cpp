@@ -32,6 +32,7 @@ KeyEvent FakeConsole::readKey(const TextScreen& screen) {
   show(screen);
   if (buffer_.empty()) {
     waits_.push_back(screen);
+    if (waitObserver_) waitObserver_();
     if (script_.empty()) return KeyEvent{KeyEvent::Kind::kTerminate, {}};
     for (const Key& key : script_.front()) buffer_.push_back(key);
     script_.pop_front();

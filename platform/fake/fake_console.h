@@ -8,6 +8,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ class FakeConsole : public Console {
   bool restored() const { return restored_; }
   bool scriptUsedUp() const { return script_.empty() && buffer_.empty(); }
   void setGraphicsPresent(bool present) { graphicsPresent_ = present; }
+  // Called at each blocking key read, right after the screen was recorded, so that a test notes
+  // what else the user saw at that moment (the graphics display, for one).
+  void setWaitObserver(std::function<void()> observer) { waitObserver_ = std::move(observer); }
 
  private:
   std::deque<std::vector<Key>> script_;
@@ -56,6 +60,7 @@ class FakeConsole : public Console {
   int suspends_ = 0;
   bool restored_ = false;
   bool graphicsPresent_ = true;
+  std::function<void()> waitObserver_;
 };
 
 }  // namespace qk

@@ -1,5 +1,7 @@
 #include "platform/fake/fault_injecting_file_system.h"
 
+#include <algorithm>
+
 namespace qk {
 
 Status FaultInjectingFileSystem::planned(FileOperation operation, std::string_view dosName,
@@ -81,6 +83,10 @@ Status FaultInjectingFileSystem::close(FileHandle handle) {
     return Status::failure(error::kDiskNotReady, "the power is off: close " + dosName);
   }
   if (!commits) return target().close(handle);
+  return commit(handle, dosName);
+}
+
+Status FaultInjectingFileSystem::commitPlanned(FileHandle handle, const std::string& dosName) {
   const auto fault = faults_.check(FileOperation::kCommit, dosName);
   if (!fault) return target().close(handle);
   if (fault->afterBytes < 0) {
@@ -92,6 +98,46 @@ Status FaultInjectingFileSystem::close(FileHandle handle) {
   Status status = target().close(handle);
   stops_.disarm();
   return status;
+}
+
+Status FaultInjectingFileSystem::commit(FileHandle handle, const std::string& dosName) {
+  Status status = commitPlanned(handle, dosName);
+  if (status.ok() && holding_) held_.push_back(dosName);
+  return status;
+}
+
+void FaultInjectingFileSystem::holdCommits() {
+  holding_ = true;
+  target().holdCommits();
+}
+
+Status FaultInjectingFileSystem::commitHeld(std::string& failedName) {
+  failedName.clear();
+  if (power_.powerIsCut()) {
+    if (!held_.empty()) failedName = held_.front();
+    return Status::failure(error::kDiskNotReady, "the power is off: commit the held writes");
+  }
+  bool armed = false;
+  for (std::size_t i = 0; i < held_.size(); ++i) {
+    const auto fault = faults_.check(FileOperation::kCommitHeld, held_[i]);
+    if (fault && !armed) stops_.armClosedFileSync(static_cast<int>(i) + 1, fault->code);
+    armed = armed || fault;
+  }
+  Status status = target().commitHeld(failedName);
+  stops_.disarm();
+  if (status.ok()) {
+    holding_ = false;
+    held_.clear();
+  } else {
+    held_.erase(held_.begin(), std::find(held_.begin(), held_.end(), failedName));
+  }
+  return status;
+}
+
+void FaultInjectingFileSystem::dropHeld() {
+  holding_ = false;
+  held_.clear();
+  target().dropHeld();
 }
 
 void FaultInjectingFileSystem::discard(FileHandle handle) {

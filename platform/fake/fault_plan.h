@@ -22,6 +22,7 @@ enum class FileOperation {
   kWrite,
   kTruncate,
   kCommit,  // the whole-file replacement inside close
+  kCommitHeld,  // one held write in commitHeld: the sync of its temporary file fails
   kRemove,
   kRename,
   kOpenText,

@@ -99,6 +99,20 @@ Status PowerCutWriteSteps::syncFile(int fd) {
   return status;
 }
 
+// Nothing reaches the disk for sure before a sync.
+Status PowerCutWriteSteps::startSync(int fd) {
+  if (!step()) return off();
+  return target_.startSync(fd);
+}
+
+Status PowerCutWriteSteps::syncClosedFile(const std::string& path) {
+  if (!step()) return off();
+  Status status = target_.syncClosedFile(path);
+  if (!recording_ || !status.ok()) return status;
+  if (const std::optional<FileId> file = name(path).current) files_[*file].synced = files_[*file].current;
+  return status;
+}
+
 // A descriptor is closed even with the power off: it changes nothing on the disk, and the
 // test's process must not run out of them.
 Status PowerCutWriteSteps::closeFile(int fd) {

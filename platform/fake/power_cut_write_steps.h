@@ -35,6 +35,8 @@ class PowerCutWriteSteps : public WriteSteps {
                     int& fd) override;
   Status writeFile(int fd, std::span<const std::uint8_t> bytes) override;
   Status syncFile(int fd) override;
+  Status startSync(int fd) override;
+  Status syncClosedFile(const std::string& path) override;
   Status closeFile(int fd) override;
   Status renameFile(const std::string& from, const std::string& to) override;
   Status syncFolder(const std::string& folder) override;

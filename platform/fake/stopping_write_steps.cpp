@@ -13,9 +13,15 @@ void StoppingWriteSteps::arm(std::int64_t afterBytes, int code, bool crash) {
   crash_ = crash;
 }
 
+void StoppingWriteSteps::armClosedFileSync(int count, int code) {
+  closedSyncsToFailure_ = count;
+  closedSyncCode_ = code;
+}
+
 void StoppingWriteSteps::disarm() {
   armed_ = false;
   crashed_ = false;
+  closedSyncsToFailure_ = 0;
 }
 
 Status StoppingWriteSteps::stop() {
@@ -47,6 +53,18 @@ Status StoppingWriteSteps::writeFile(int fd, std::span<const std::uint8_t> bytes
 Status StoppingWriteSteps::syncFile(int fd) {
   if (crashed_) return Status::failure(code_, "crashed");
   return target_.syncFile(fd);
+}
+
+Status StoppingWriteSteps::startSync(int fd) {
+  if (crashed_) return Status::failure(code_, "crashed");
+  return target_.startSync(fd);
+}
+
+Status StoppingWriteSteps::syncClosedFile(const std::string& path) {
+  if (crashed_) return Status::failure(code_, "crashed");
+  if (closedSyncsToFailure_ > 0 && --closedSyncsToFailure_ == 0)
+    return Status::failure(closedSyncCode_, "fault planned at the sync of " + path);
+  return target_.syncClosedFile(path);
 }
 
 // A killed process's descriptors are closed all the same; that changes nothing on the disk.

@@ -20,16 +20,9 @@ add_daily_ibm
 dates=$(bytes_python - "$suite/DIBM.QKP" <<'PY'
 import sys
 
-from qk_bytes import history_header, history_slot, new_history_dates
+from qk_bytes import write_rising_history
 
-dates = new_history_dates(40)
-slots = []
-for i, date in enumerate(dates):
-    low = 100 + i
-    high = 150 if i == len(dates) - 1 else low + 5
-    slots.append(history_slot((date, 500 + 37 * i, high, low, (low + high) / 2, 0, 0, 0)))
-with open(sys.argv[1], "wb") as history:
-    history.write(history_header(40, 1, 40) + b"".join(slots))
+dates = write_rising_history(sys.argv[1])
 print(dates[0].strftime("%m%d"), dates[-1].strftime("%m%d"), dates[-1].strftime("%y"))
 PY
 )

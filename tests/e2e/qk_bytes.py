@@ -68,6 +68,21 @@ def new_history_dates(count):
     return list(reversed(dates))
 
 
+def write_rising_history(path, count=40):
+    """Writes a daily price history of `count` new dates to `path`: the lows climb from 100, a
+    bar 5 high each day, the last one reaching 150; the volume grows from 500. Returns the
+    dates."""
+    dates = new_history_dates(count)
+    slots = []
+    for i, date in enumerate(dates):
+        low = 100 + i
+        high = 150 if i == len(dates) - 1 else low + 5
+        slots.append(history_slot((date, 500 + 37 * i, high, low, (low + high) / 2, 0, 0, 0)))
+    with open(path, "wb") as history:
+        history.write(history_header(count, 1, count) + b"".join(slots))
+    return dates
+
+
 def check(name, actual, wanted):
     """Ends the check with a failure that names the first differing byte of file `name`."""
     if actual == wanted:

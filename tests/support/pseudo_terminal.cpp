@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -107,6 +108,16 @@ std::string PseudoTerminal::readOutput(int quietMs) {
   std::string out;
   out.swap(received_);
   return out;
+}
+
+bool PseudoTerminal::readAllWritten(std::string& bytes) {
+  static constexpr std::string_view kMarker = "\x1b]999;sync\x07";
+  std::fwrite(kMarker.data(), 1, kMarker.size(), programOutput_);
+  std::fflush(programOutput_);
+  bytes = readUntil(kMarker, 5000);
+  const std::size_t marker = bytes.find(kMarker);
+  bytes.resize(std::min(marker, bytes.size()));
+  return marker != std::string::npos;
 }
 
 std::string PseudoTerminal::readUntil(std::string_view text, int timeoutMs) {

@@ -39,6 +39,11 @@ class PseudoTerminal {
   // Waits until `text` has arrived or `timeoutMs` passed; returns everything since the last
   // read.
   std::string readUntil(std::string_view text, int timeoutMs);
+  // Everything the program wrote since the last read, up to the moment of the call: a marker
+  // written after it to the program's side tells when all of it has arrived (it is not
+  // returned). False when the marker did not arrive within five seconds; `bytes` then holds
+  // what did.
+  bool readAllWritten(std::string& bytes);
   // Every byte the program has written so far (as far as it has arrived here).
   std::uint64_t bytesReceived() const;
 
