@@ -241,6 +241,31 @@ TEST(SymbolPicture, UpdateSendsOnlyTheChangedCells) {
   EXPECT_EQ(terminal.vt.at(13, 3).foregroundRgb, whole.vt.at(13, 3).foregroundRgb);
 }
 
+TEST(SymbolPicture, NewColoursRepaintEveryCell) {
+  GraphicsScreen screen = chartLike();
+  SymbolPicture picture;
+  Terminal terminal;
+  terminal.show(picture.update(screen));
+  screen.setBackground(4);
+  screen.setPalette(0);
+  terminal.show(picture.update(screen));
+  SymbolPicture fresh;
+  Terminal whole;
+  whole.show(fresh.update(screen));
+  Cells differing;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const auto shown = terminal.vt.at(row, column);
+      const auto expected = whole.vt.at(row, column);
+      if (shown.character != expected.character || shown.backgroundRgb != expected.backgroundRgb ||
+          (shown.character != U' ' && shown.foregroundRgb != expected.foregroundRgb))
+        differing.insert({row, column});
+    }
+  }
+  EXPECT_TRUE(differing.empty()) << differing.size() << " cells differ";
+  EXPECT_EQ(whole.vt.at(1, 20).backgroundRgb, 0xAA0000);  // in the run "IBM  PE=12.5", on red
+}
+
 TEST(SymbolPicture, ForgetSendsEveryCellAgain) {
   const GraphicsScreen screen = chartLike();
   SymbolPicture picture;
