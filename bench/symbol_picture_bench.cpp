@@ -85,33 +85,30 @@ void symbolPictureFromNothing(benchmark::State& state) {
   countBytes(state, bytes);
 }
 
-// The chart moved on by one slot, as a + key does: most cells change.
-void symbolPictureAfterAStep(benchmark::State& state) {
-  const GraphicsScreen screens[] = {chartPicture(0), chartPicture(1)};
+// Updates that go from one picture to the other and back, the second shown before.
+void alternate(benchmark::State& state, const GraphicsScreen& first, const GraphicsScreen& second) {
+  const GraphicsScreen* screens[] = {&first, &second};
   SymbolPicture picture(canvasOf(state));
-  picture.update(screens[1]);
+  picture.update(second);
   std::size_t bytes = 0;
   int next = 0;
   for (auto _ : state) {
-    bytes += picture.update(screens[next]).size();
+    bytes += picture.update(*screens[next]).size();
     next = 1 - next;
   }
   countBytes(state, bytes);
 }
 
+// The chart moved on by one slot, as a + key does: most cells change.
+void symbolPictureAfterAStep(benchmark::State& state) {
+  alternate(state, chartPicture(0), chartPicture(1));
+}
+
 // One label changed: a few cells.
 void symbolPictureAfterALabel(benchmark::State& state) {
-  GraphicsScreen screens[] = {chartPicture(0), chartPicture(0)};
-  screens[1].print(25, 1, "Printer fault");
-  SymbolPicture picture(canvasOf(state));
-  picture.update(screens[1]);
-  std::size_t bytes = 0;
-  int next = 0;
-  for (auto _ : state) {
-    bytes += picture.update(screens[next]).size();
-    next = 1 - next;
-  }
-  countBytes(state, bytes);
+  GraphicsScreen changed = chartPicture(0);
+  changed.print(25, 1, "Printer fault");
+  alternate(state, chartPicture(0), changed);
 }
 
 // Colours: 0 for 16, 1 for 256, 2 for direct colour (SymbolCanvas::Colours).

@@ -16,10 +16,10 @@ constexpr int kChafaCellPixels = 8;
 // them exactly. (Space and the full block are the sextants of one colour.)
 constexpr auto kSymbolTags = static_cast<ChafaSymbolTags>(
     CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID | CHAFA_SYMBOL_TAG_SEXTANT);
-// libchafa's sextants in its 8x8 cell: pixel columns 0-3 and 4-7, rows 0-2, 3-4 and 5-7.
-constexpr std::array<int, 3> kPartColumnEnds{0, 4, 8};
-constexpr std::array<int, 4> kPartRowEnds{0, 3, 5, 8};
+// The part (0-5) of libchafa's 8x8 cell that its pixel (x, y) belongs to in the sextants:
+// pixel columns 0-3 and 4-7, rows 0-2, 3-4 and 5-7.
 constexpr int kParts = 6;
+constexpr int partOf(int x, int y) { return (y < 3 ? 0 : y < 5 ? 2 : 4) + (x < 4 ? 0 : 1); }
 
 // At most this many cells go to libchafa in one row of a canvas.
 constexpr int kChafaColumns = 64;
@@ -73,6 +73,39 @@ SymbolCell cellAt(ChafaCanvas* canvas, int x, int y) {
   return cell;
 }
 
+// The sextants as the parts they fill (1 top left, 2 top right, 4 and 8 the middle row, 16
+// and 32 the bottom row): U+1FB00 onwards in that order, without the left and right halves,
+// which are U+258C and U+2590. -1 for another character.
+constexpr char32_t kFirstSextant = U'\U0001FB00';
+constexpr int kLeftHalf = 21;
+constexpr int kRightHalf = 42;
+constexpr int kWhole = 63;
+
+int sextantParts(char32_t character) {
+  if (character == U'\u258C') return kLeftHalf;
+  if (character == U'\u2590') return kRightHalf;
+  if (character < kFirstSextant || character > kFirstSextant + 59) return -1;
+  int parts = static_cast<int>(character - kFirstSextant) + 1;
+  if (parts >= kLeftHalf) ++parts;
+  if (parts >= kRightHalf) ++parts;
+  return parts;
+}
+
+char32_t sextantOf(int parts) {
+  if (parts == kLeftHalf) return U'\u258C';
+  if (parts == kRightHalf) return U'\u2590';
+  return kFirstSextant +
+         static_cast<char32_t>(parts - 1 - (parts > kLeftHalf) - (parts > kRightHalf));
+}
+
+// The same cell with the paper colour behind the symbol where libchafa put it in front, so
+// that neighbouring cells mostly share their background and fewer colour changes are sent.
+SymbolCell withPaperBehind(const SymbolCell& cell, int paper) {
+  const int parts = sextantParts(cell.character);
+  if (cell.foreground != paper || parts <= 0 || parts >= kWhole) return cell;
+  return {sextantOf(kWhole & ~parts), cell.background, cell.foreground};
+}
+
 // The colour number that a part of a cell shows: the colour drawn on most of its pixels, the
 // higher number on a tie; the background (0) only where nothing was drawn, so that a line of
 // one pixel neither vanishes nor fades into the background.
@@ -116,11 +149,16 @@ SymbolCells::SymbolCells(const SymbolCanvas& canvas)
 
   const int width = canvas_.columns * kChafaCellPixels;
   const int height = canvas_.rows * kChafaCellPixels;
-  for (int x = 0; x < width; ++x) sourceX_.push_back(x * kGraphicsWidth / width);
+  for (int x = 0; x < width; ++x) {
+    const auto counts = static_cast<std::size_t>(
+        (x / kChafaCellPixels * kParts + partOf(x % kChafaCellPixels, 0)) * 4);
+    pixelColumns_.push_back({static_cast<std::size_t>(x * kGraphicsWidth / width), counts});
+  }
   for (int y = 0; y < height; ++y) sourceY_.push_back(y * kGraphicsHeight / height);
   const auto cells =
       static_cast<std::size_t>(canvas_.columns) * static_cast<std::size_t>(canvas_.rows);
   parts_.resize(cells);
+  counts_.resize(static_cast<std::size_t>(canvas_.columns * kParts * 4));
   cells_.resize(cells);
 }
 
@@ -133,26 +171,30 @@ void SymbolCells::takeColours(const GraphicsScreen& screen) {
   isKnown_.reset();
 }
 
-SymbolCells::Parts SymbolCells::partsOf(const GraphicsScreen& screen, int cellX, int cellY) const {
-  Parts parts = 0;
-  for (int part = 0; part < kParts; ++part) {
-    const int left = cellX * kChafaCellPixels + kPartColumnEnds[static_cast<std::size_t>(part % 2)];
-    const int right =
-        cellX * kChafaCellPixels + kPartColumnEnds[static_cast<std::size_t>(part % 2 + 1)];
-    const int top = cellY * kChafaCellPixels + kPartRowEnds[static_cast<std::size_t>(part / 2)];
-    const int bottom =
-        cellY * kChafaCellPixels + kPartRowEnds[static_cast<std::size_t>(part / 2 + 1)];
-    std::array<int, 4> counts{};
-    for (int y = top; y < bottom; ++y) {
-      for (int x = left; x < right; ++x) {
-        const int colour = screen.pixel(sourceX_[static_cast<std::size_t>(x)],
-                                        sourceY_[static_cast<std::size_t>(y)]);
-        ++counts[static_cast<std::size_t>(colour)];
-      }
+void SymbolCells::findParts(const GraphicsScreen& screen) {
+  const auto columns = static_cast<std::size_t>(canvas_.columns);
+  std::array<int, kGraphicsWidth> line{};
+  for (std::size_t cellY = 0; cellY < static_cast<std::size_t>(canvas_.rows); ++cellY) {
+    // How many pixels of each colour each part of each cell of this row has.
+    std::fill(counts_.begin(), counts_.end(), 0);
+    for (int y = 0; y < kChafaCellPixels; ++y) {
+      const int sourceY = sourceY_[cellY * kChafaCellPixels + static_cast<std::size_t>(y)];
+      for (int x = 0; x < kGraphicsWidth; ++x)
+        line[static_cast<std::size_t>(x)] = screen.pixel(x, sourceY);
+      const std::size_t partRow = static_cast<std::size_t>(partOf(0, y)) * 4;
+      for (const PixelColumn& column : pixelColumns_)
+        ++counts_[column.counts + partRow + static_cast<std::size_t>(line[column.sourceX])];
     }
-    parts = static_cast<Parts>(parts | (inkOf(counts) << (2 * part)));
+    for (std::size_t cellX = 0; cellX < columns; ++cellX) {
+      Parts parts = 0;
+      for (std::size_t part = 0; part < kParts; ++part) {
+        const int* counts = counts_.data() + (cellX * kParts + part) * 4;
+        parts = static_cast<Parts>(parts | inkOf({counts[0], counts[1], counts[2], counts[3]})
+                                               << (2 * part));
+      }
+      parts_[cellY * columns + cellX] = parts;
+    }
   }
-  return parts;
 }
 
 // Has libchafa draw the cells of `missing`, side by side in a canvas of their own: it picks
@@ -165,20 +207,15 @@ void SymbolCells::drawWithChafa(const std::vector<Parts>& missing) {
   const int width = columns * kChafaCellPixels;
   std::vector<std::uint32_t>& pixels = chafa_->pixels;
   pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows * kChafaCellPixels),
-                rgba(colours_[0]));
+                rgba(colours_[0]));  // the cells after the last
   for (int i = 0; i < count; ++i) {
     const int left = (i % columns) * kChafaCellPixels;
     const int top = (i / columns) * kChafaCellPixels;
-    for (int part = 0; part < kParts; ++part) {
-      const std::uint32_t colour = rgba(colours_[static_cast<std::size_t>(
-          colourOfPart(missing[static_cast<std::size_t>(i)], part))]);
-      for (int y = top + kPartRowEnds[static_cast<std::size_t>(part / 2)];
-           y < top + kPartRowEnds[static_cast<std::size_t>(part / 2 + 1)]; ++y) {
-        std::fill(
-            pixels.begin() + y * width + left + kPartColumnEnds[static_cast<std::size_t>(part % 2)],
-            pixels.begin() + y * width + left +
-                kPartColumnEnds[static_cast<std::size_t>(part % 2 + 1)],
-            colour);
+    for (int y = 0; y < kChafaCellPixels; ++y) {
+      for (int x = 0; x < kChafaCellPixels; ++x) {
+        const int colour = colourOfPart(missing[static_cast<std::size_t>(i)], partOf(x, y));
+        pixels[static_cast<std::size_t>((top + y) * width + left + x)] =
+            rgba(colours_[static_cast<std::size_t>(colour)]);
       }
     }
   }
@@ -193,20 +230,20 @@ void SymbolCells::drawWithChafa(const std::vector<Parts>& missing) {
     isKnown_.set(parts);
   }
   chafa_canvas_unref(canvas);
+  // The cell of colour 0 alone is among the first drawn.
+  const int paper = known_[0].background;
+  for (const Parts parts : missing) known_[parts] = withPaperBehind(known_[parts], paper);
 }
 
 const std::vector<SymbolCell>& SymbolCells::draw(const GraphicsScreen& screen) {
   takeColours(screen);
+  findParts(screen);
   std::vector<Parts> missing;
   std::bitset<kPartsCount> asked;
-  for (int y = 0; y < canvas_.rows; ++y) {
-    for (int x = 0; x < canvas_.columns; ++x) {
-      const Parts parts = partsOf(screen, x, y);
-      parts_[static_cast<std::size_t>(y * canvas_.columns + x)] = parts;
-      if (!isKnown_[parts] && !asked[parts]) {
-        asked.set(parts);
-        missing.push_back(parts);
-      }
+  for (const Parts parts : parts_) {
+    if (!isKnown_[parts] && !asked[parts]) {
+      asked.set(parts);
+      missing.push_back(parts);
     }
   }
   // The cells of one colour each, for the pens of the text.

@@ -48,14 +48,22 @@ class SymbolCells {
   struct Chafa;
 
   void takeColours(const GraphicsScreen& screen);
-  Parts partsOf(const GraphicsScreen& screen, int cellX, int cellY) const;
+  // The parts of every cell of `screen`, into parts_.
+  void findParts(const GraphicsScreen& screen);
   void drawWithChafa(const std::vector<Parts>& missing);
 
   SymbolCanvas canvas_;
   std::unique_ptr<Chafa> chafa_;
-  std::vector<int> sourceX_;  // the screen column of each of libchafa's pixel columns
-  std::vector<int> sourceY_;
+  // Each of libchafa's pixel columns: the screen column it shows, and where in counts_ its
+  // part of its cell counts.
+  struct PixelColumn {
+    std::size_t sourceX = 0;
+    std::size_t counts = 0;
+  };
+  std::vector<PixelColumn> pixelColumns_;
+  std::vector<int> sourceY_;  // the screen row of each of libchafa's pixel rows
   std::vector<Parts> parts_;  // of each cell
+  std::vector<int> counts_;   // the pixels of each colour in each part of a row of cells
   std::vector<SymbolCell> cells_;
   // What libchafa made of each cell content so far, in the present colours.
   std::array<RgbColour, 4> colours_{};

@@ -25,8 +25,14 @@ class SymbolPicture {
   SymbolPicture& operator=(const SymbolPicture&) = delete;
 
   // The bytes that bring the canvas cells from the picture sent before (none after
-  // construction or forget) to `screen`: only the cells that differ, each placed with absolute
-  // cursor positioning, ending with the attributes reset.
+  // construction or forget) to `screen`: only the cells that differ, each run of them placed
+  // with absolute cursor positioning, colours as SGR in the canvas's colours, characters in
+  // UTF-8, ending with the attributes reset; nothing when no cell differs.
+  // The pixels are coloured symbols. The text layer is laid over them: a run of printed text
+  // positions on a row that starts at text column c is written from canvas column 2c - 1 (on
+  // 80 columns; in proportion on others) with its characters side by side, so that a label
+  // reads and copies as one word, and the rest of the run's cells blank, in the screen's colour
+  // 3 on colour 0, as the printed text paints them.
   std::string update(const GraphicsScreen& screen);
   // The terminal was cleared: the next update sends every cell.
   void forget();

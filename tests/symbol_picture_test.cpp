@@ -148,25 +148,16 @@ std::pair<int, int> coloursOf(const EmulatedTerminal::Glyph& glyph, Colours colo
   return {glyph.foreground, glyph.background};
 }
 
-// The parts of the cell shown in `ink`, or -1 when the cell shows a colour but `ink` and
-// `paper`.
+// The parts of the cell that show `ink` in front of `paper`; -1 for any other cell (the paper in
+// front, another colour).
 int inkParts(const EmulatedTerminal::Glyph& glyph, Colours colours, int ink, int paper) {
   const int parts = partsOf(glyph.character);
-  if (parts < 0) return -1;
   const auto [foreground, background] = coloursOf(glyph, colours);
-  int shown = 0;
-  for (const auto& [colour, where] :
-       {std::pair{foreground, parts}, std::pair{background, 63 & ~parts}}) {
-    if (where == 0) continue;
-    if (colour == ink)
-      shown |= where;
-    else if (colour != paper)
-      return -1;
-  }
-  return shown;
+  if (parts < 0 || background != paper || (parts != 0 && foreground != ink)) return -1;
+  return parts;
 }
 
-TEST(SymbolPicture, ThinLinesShowInTheirColourInThePartsOfTheCellsTheyCross) {
+TEST(SymbolPicture, LinesShowInTheirColourOnThePaperInThePartsOfTheCellsTheyCross) {
   struct Case {
     Colours colours;
     int bar, line, paper;  // colours 2, 1 and 0 (palette 1 on blue: magenta, cyan, blue)
@@ -178,6 +169,7 @@ TEST(SymbolPicture, ThinLinesShowInTheirColourInThePartsOfTheCellsTheyCross) {
     screen.line(101, 40, 101, 119, 2);   // one pixel wide: the second of its cells' four
     screen.line(200, 163, 279, 163, 1);  // the fourth pixel row of its cells
     screen.point(2, 2, 2);               // one pixel of the six of its part
+    for (int y = 16; y <= 20; ++y) screen.line(120, y, 123, y, 1);  // two thirds of a cell
     SymbolPicture picture({80, 25, test.colours});
     Terminal terminal;
     terminal.show(picture.update(screen));
@@ -190,8 +182,10 @@ TEST(SymbolPicture, ThinLinesShowInTheirColourInThePartsOfTheCellsTheyCross) {
     Cells barCells, lineCells;
     for (int row = 6; row <= 15; ++row) barCells.insert({row, 26});
     for (int column = 51; column <= 70; ++column) lineCells.insert({21, column});
-    const Shape shapes[] = {
-        {barCells, test.bar, 21}, {lineCells, test.line, 12}, {{{1, 1}}, test.bar, 2}};
+    const Shape shapes[] = {{barCells, test.bar, 21},
+                            {lineCells, test.line, 12},
+                            {{{1, 1}}, test.bar, 2},
+                            {{{3, 31}}, test.line, 15}};
     Cells drawn;
     for (const Shape& shape : shapes) {
       for (const auto& [row, column] : shape.cells) {
@@ -245,6 +239,31 @@ TEST(SymbolPicture, UpdateSendsOnlyTheChangedCells) {
   whole.show(fresh.update(screen));
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(terminal.vt.rowText(row), whole.vt.rowText(row));
   EXPECT_EQ(terminal.vt.at(13, 3).foregroundRgb, whole.vt.at(13, 3).foregroundRgb);
+}
+
+TEST(SymbolPicture, NewColoursRepaintEveryCell) {
+  GraphicsScreen screen = chartLike();
+  SymbolPicture picture;
+  Terminal terminal;
+  terminal.show(picture.update(screen));
+  screen.setBackground(4);
+  screen.setPalette(0);
+  terminal.show(picture.update(screen));
+  SymbolPicture fresh;
+  Terminal whole;
+  whole.show(fresh.update(screen));
+  Cells differing;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const auto shown = terminal.vt.at(row, column);
+      const auto expected = whole.vt.at(row, column);
+      if (shown.character != expected.character || shown.backgroundRgb != expected.backgroundRgb ||
+          (shown.character != U' ' && shown.foregroundRgb != expected.foregroundRgb))
+        differing.insert({row, column});
+    }
+  }
+  EXPECT_TRUE(differing.empty()) << differing.size() << " cells differ";
+  EXPECT_EQ(whole.vt.at(1, 20).backgroundRgb, 0xAA0000);  // in the run "IBM  PE=12.5", on red
 }
 
 TEST(SymbolPicture, ForgetSendsEveryCellAgain) {

@@ -7,11 +7,6 @@
 # E then leaves to a clean entry screen.
 source "$(dirname "$0")/lib.bash"
 
-# Skipped until the chart (its drawing and keys) and its display on the terminal are built:
-# without them G shows the entry screen.
-echo "chart symbols journey skipped: the chart and its terminal display are not built yet"
-exit 77
-
 install_suite
 start_in_terminal QKMMENU2
 add_daily_ibm
@@ -28,6 +23,10 @@ PY
 )
 read -r first_date last_date last_year <<<"$dates"
 
+# The characters of row $1 from column $2 on, $3 of them (characters, not bytes: the symbols
+# take several bytes each).
+cells() { screen_text | python3 -c "import sys; print(sys.stdin.read().split('\n')[$1 - 1][$2 - 1:$2 - 1 + $3])"; }
+
 send g
 prompt="-  +  1-9  E  P  X=eXit  Q=Quit  H=Help"
 wait_for "$prompt"
@@ -41,12 +40,12 @@ expect_row 25 "$prompt"
 # 12, 9, 6 and 3.
 for label in "18 100.0" "15 110.0" "12 120.0" "9 130.0" "6 140.0" "3 150.0"; do
   read -r number text <<<"$label"
-  [ "$(row "$number" | cut -c71-75)" = "$text" ] || fail "row $number does not show $text at column 71"
+  [ "$(cells "$number" 71 5)" = "$text" ] || fail "row $number does not show $text at column 71"
 done
 # The date labels: the first slot at text column 5, the last at text column 34 (spacing 6).
-[ "$(row 23 | cut -c9-12)" = "$first_date" ] || fail "row 23 does not show $first_date at column 9"
-[ "$(row 23 | cut -c67-70)" = "$last_date" ] || fail "row 23 does not show $last_date at column 67"
-[ "$(row 24 | cut -c69-70)" = "$last_year" ] || fail "row 24 does not show $last_year at column 69"
+[ "$(cells 23 9 4)" = "$first_date" ] || fail "row 23 does not show $first_date at column 9"
+[ "$(cells 23 67 4)" = "$last_date" ] || fail "row 23 does not show $last_date at column 67"
+[ "$(cells 24 69 2)" = "$last_year" ] || fail "row 24 does not show $last_year at column 69"
 # Bars and axes are symbols: the sextants (U+1FB00-U+1FB3B) or the half and full blocks.
 symbols=$(screen_text | python3 -c '
 import sys
