@@ -166,6 +166,12 @@ IndexRecordBytes blankIndexRecord() {
   return bytes;
 }
 
+std::string exchangeWithoutBlanks(const IndexRecord& entry) {
+  const auto first = entry.exchange.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return entry.exchange.substr(first, entry.exchange.find_last_not_of(' ') - first + 1);
+}
+
 bool isEmptyIndexRecord(IndexRecordView record) { return record[kLastSymbolByte - 1] <= ' '; }
 
 IndexRecord decodeIndexRecord(IndexRecordView record) {

@@ -104,6 +104,10 @@ struct IndexRecord {
   bool operator==(const IndexRecord&) const = default;
 };
 
+// The exchange without its leading and trailing blanks ("" for a blank field), as titles show
+// it in brackets after the symbol.
+std::string exchangeWithoutBlanks(const IndexRecord& entry);
+
 // 34 blanks followed by 30 zero bytes.
 IndexRecordBytes blankIndexRecord();
 // Empty when byte 34, the last character of the symbol, is a blank or lower.

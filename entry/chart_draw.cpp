@@ -6,6 +6,7 @@
 #include "entry/chart_plot.h"
 #include "entry/chart_scales.h"
 #include "entry/header_figures.h"
+#include "entry/scale_command.h"
 
 namespace qk::entry {
 
@@ -13,19 +14,13 @@ namespace {
 
 constexpr std::size_t kNameLength = 24;
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // Row 1: the name from column 1, the ticker and the exchange in brackets ending at column 40.
 void drawTitle(GraphicsScreen& screen, const IndexRecord& security) {
   std::string name = security.securityName.substr(0, kNameLength);
   name.resize(kNameLength, ' ');
   screen.print(1, 1, name);
   std::string ticker = security.symbol;
-  const std::string exchange = trimmed(security.exchange);
+  const std::string exchange = exchangeWithoutBlanks(security);
   if (!exchange.empty()) ticker += "(" + exchange + ")";
   screen.print(1, kGraphicsTextColumns + 1 - static_cast<int>(ticker.size()), ticker);
 }
@@ -39,10 +34,6 @@ void drawHeaderFigures(GraphicsScreen& screen, const EntryScreen& s) {
   if (const auto limit = limitLabel(s.security().limitPrice)) screen.print(2, limit->column, limit->text);
 }
 
-bool logarithmicScales(const HistoryHeader& header) {
-  return header.optionField.size() >= 4 && header.optionField[3] == 'N';
-}
-
 }  // namespace
 
 void drawChart(GraphicsScreen& screen, const EntryScreen& s, ChartView& view,
@@ -51,7 +42,7 @@ void drawChart(GraphicsScreen& screen, const EntryScreen& s, ChartView& view,
   const bool atLatest = view.rightEnd == s.latestSlot();
   drawTitle(screen, s.security());
   if (atLatest) drawHeaderFigures(screen, s);
-  const ChartScales scales = chartScales(s.history, view, logarithmicScales(s.history.header));
+  const ChartScales scales = chartScales(s.history, view, logScales(s.history.header));
   drawAxes(screen);
   drawPriceLabels(screen, scales);
   drawSlots(screen, s.history, view, scales, colours);

@@ -13,12 +13,6 @@ namespace {
 
 constexpr int kLastListRow = kFirstListRow + kListRows - 1;
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 void printDashes(Program& p, int row) {
   useHighlightColours(p);
   printAt(p, row, 1, std::string(80, '-'));
@@ -71,7 +65,7 @@ void drawFrame(Program& p, const EntryScreen& s) {
   p.screen.clear();
   const IndexRecord& security = s.security();
   std::string title = security.securityName + " " + security.symbol;
-  const std::string exchange = trimmed(security.exchange);
+  const std::string exchange = exchangeWithoutBlanks(security);
   if (!exchange.empty()) title += "(" + exchange + ")";
   printAt(p, 1, 1, title);
   printAt(p, 1, 48, "DATA ENTRY SCREEN - RELEASE 2.54");

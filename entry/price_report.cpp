@@ -22,19 +22,13 @@ void putAt(std::string& line, int column, const std::string& text) {
   line += text;
 }
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // "##.#" from 9.995, else "#.##".
 std::string figureText(float value) { return formatPicture(value, value >= 9.995F ? "##.#" : "#.##"); }
 
 std::string titleLine(const IndexRecord& security) {
   std::string line;
   putAt(line, 5, security.securityName + " " + security.symbol);
-  const std::string exchange = trimmed(security.exchange);
+  const std::string exchange = exchangeWithoutBlanks(security);
   if (!exchange.empty()) line += " (" + exchange + ")";
   return line;
 }
