@@ -52,6 +52,15 @@ struct Rig {
     return bytes;
   }
 
+  // Resizes the terminal and lets the console notice it, as the key loop does while waiting;
+  // returns what was sent then.
+  std::string resized(int rows, int columns) {
+    pty.resize(rows, columns);
+    std::this_thread::sleep_for(20ms);  // the signal arrives
+    console->show(TextScreen{});
+    return take();
+  }
+
   PseudoTerminal pty;
   EmulatedTerminal terminal;
   std::unique_ptr<TerminalConsole> console;
@@ -283,10 +292,7 @@ TEST(TerminalGraphicsDisplay, ResizeSendsTheLastPictureAgainAtTheNewScale) {
   ASSERT_TRUE(rig.display->show(screen).ok());
   rig.take();
 
-  rig.pty.resize(50, 160);
-  std::this_thread::sleep_for(20ms);  // the signal arrives
-  rig.console->show(TextScreen{});    // what the key loop does while waiting
-  const std::string sent = rig.take();
+  const std::string sent = rig.resized(50, 160);
   EXPECT_NE(sent.find("\x1b[2J"), std::string::npos) << "the old picture is cleared";
   EXPECT_EQ(sixelDifferences(decodeSixel(sent), screen, 4), "");
 }
@@ -302,11 +308,8 @@ TEST(TerminalGraphicsDisplay, SymbolFormOnASmallTerminalAsksForRoomUntilEnlarged
   ASSERT_TRUE(rig.display->show(screen).ok());
   rig.take();
 
-  rig.pty.resize(20, 60);
-  std::this_thread::sleep_for(20ms);  // the signal arrives
-  rig.console->show(TextScreen{});    // what the key loop does while waiting
   EmulatedTerminal small(20, 60);
-  small.feed(rig.take());
+  small.feed(rig.resized(20, 60));
   EXPECT_EQ(small.rowText(10).find("PRICE"), std::string::npos);
   std::string message = small.rowText(10);
   std::erase(message, ' ');
@@ -323,10 +326,7 @@ TEST(TerminalGraphicsDisplay, SymbolFormOnASmallTerminalAsksForRoomUntilEnlarged
   EXPECT_EQ(rig.console->pollKey(), std::nullopt);
   EXPECT_TRUE(rig.pty.waitUntilInputRead(2000));
 
-  rig.pty.resize(25, 80);
-  std::this_thread::sleep_for(20ms);
-  rig.console->show(TextScreen{});
-  rig.take();
+  rig.resized(25, 80);
   std::string firstRow = rig.terminal.rowText(1);
   std::erase(firstRow, ' ');
   EXPECT_EQ(firstRow, "NEWCHART");
