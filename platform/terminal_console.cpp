@@ -256,17 +256,21 @@ void TerminalConsole::applyResize() {
   if (!native_->signals.takeResize()) return;
   readSize();
   forgetShownState();
-  if (graphicsOwner_ != nullptr) graphicsOwner_->terminalResized();
+  if (graphicsOwner_ != nullptr && !waitingForRoom()) graphicsOwner_->terminalResized();
+}
+
+bool TerminalConsole::waitingForRoom() const {
+  return tooSmall_ && (graphicsOwner_ == nullptr || graphicsOwner_->drawsOnTextCells());
 }
 
 void TerminalConsole::show(const TextScreen& screen) {
   if (mode_ != Mode::kProgram) return;
   applyResize();
-  if (graphicsOwner_ != nullptr) return;
-  if (tooSmall_) {
+  if (waitingForRoom()) {
     showTooSmallMessage();
     return;
   }
+  if (graphicsOwner_ != nullptr) return;
   const bool cellsChanged = drawChangedCells(screen);
   const bool cursorChanged = placeCursor(screen);
   if (!cellsChanged && !cursorChanged && !refreshNeeded_) return;
@@ -380,7 +384,7 @@ KeyEvent TerminalConsole::readKey(const TextScreen& screen) {
   for (;;) {
     if (mode_ != Mode::kProgram || ending()) return KeyEvent{KeyEvent::Kind::kTerminate, {}};
     show(screen);
-    if (tooSmall_ && graphicsOwner_ == nullptr) {
+    if (waitingForRoom()) {
       decoder_.dropKeys();
     } else if (const std::optional<Key> key = decoder_.next()) {
       return KeyEvent{KeyEvent::Kind::kKey, *key};
@@ -399,7 +403,7 @@ std::optional<Key> TerminalConsole::pollKey() {
   applyResize();
   waitForInput(0);
   if (escapeWaitLeftMs() == 0) decoder_.flushPendingEscape();
-  if (tooSmall_ && graphicsOwner_ == nullptr) {
+  if (waitingForRoom()) {
     decoder_.dropKeys();
     return std::nullopt;
   }

@@ -22,8 +22,8 @@
 //
 // Graphics mode: while a GraphicsModeOwner holds it (`enterGraphicsMode`), show() sends nothing
 // and the owner draws on the terminal itself with `writeRaw`. A resize is then the owner's to
-// handle (`terminalResized`, from within show or readKey), and the small-terminal message is not
-// shown. Handing the terminal back (`suspend`, `restore`) first asks the owner to take its
+// handle (`terminalResized`, from within show or readKey), and the small-terminal message is
+// shown only for an owner that draws on the text cells. Handing the terminal back (`suspend`, `restore`) first asks the owner to take its
 // picture away (`leaveForTextMode`). Once graphics mode is left, the next show repaints every
 // cell.
 //
@@ -70,6 +70,10 @@ class GraphicsModeOwner {
   virtual void terminalResized() = 0;
   // The terminal is being handed back: remove every pixel and call leaveGraphicsMode().
   virtual void leaveForTextMode() = 0;
+  // Whether the picture is drawn on the 80x25 cells (the symbol form): on a smaller terminal
+  // the console then shows the small-terminal message in its place and drops the keys typed
+  // meanwhile, as in text mode, and terminalResized comes once the terminal is large enough.
+  virtual bool drawsOnTextCells() const = 0;
 };
 
 struct TerminalSetup {
@@ -131,6 +135,9 @@ class TerminalConsole final : public Console {
   void enterGraphicsMode(GraphicsModeOwner& owner);
   void leaveGraphicsMode();
   bool inGraphicsMode() const { return graphicsOwner_ != nullptr; }
+  // Whether the small-terminal message stands in place of what is shown: the terminal is
+  // smaller than 80x25 and shows the text screen or a picture drawn on the text cells.
+  bool waitingForRoom() const;
   // Writes `bytes` to the terminal as they are, after what ncurses has sent; only in program
   // mode (false otherwise, or when the terminal cannot be written).
   bool writeRaw(std::string_view bytes);

@@ -123,6 +123,8 @@ Status TerminalGraphicsDisplay::pictureBytes(const GraphicsScreen& screen, const
 Status TerminalGraphicsDisplay::send(const GraphicsScreen& screen) {
   std::string bytes;
   std::optional<Placement> place;
+  // The console shows the small-terminal message meanwhile; the resize sends it.
+  if (symbols_ && console_.waitingForRoom()) return Status::success();
   if (symbols_) {
     bytes = symbols_->update(screen);
   } else {

@@ -15,7 +15,8 @@
 // from the next question on).
 //
 // In graphics mode the console sends no text screen. A resize sends the last picture again at
-// the new scale; handing the terminal back (suspend, restore) leaves graphics mode first, so no
+// the new scale; the symbol form on a terminal smaller than 80x25 gives way to the console's
+// small-terminal message and is sent again, as last shown, once the terminal is large enough; handing the terminal back (suspend, restore) leaves graphics mode first, so no
 // pixels stay behind. Leaving removes every pixel (kitty: the image is deleted; otherwise the
 // screen is cleared) and the console repaints the whole text screen at its next show.
 #pragma once
@@ -70,6 +71,7 @@ class TerminalGraphicsDisplay final : public GraphicsDisplay, private GraphicsMo
  private:
   void terminalResized() override;
   void leaveForTextMode() override;
+  bool drawsOnTextCells() const override { return symbols_ != nullptr; }
   // The bytes that show `screen` in the pixel forms.
   Status pictureBytes(const GraphicsScreen& screen, const Placement& place, std::string& bytes);
   Status send(const GraphicsScreen& screen);

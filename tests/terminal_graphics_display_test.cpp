@@ -52,6 +52,15 @@ struct Rig {
     return bytes;
   }
 
+  // Resizes the terminal and lets the console notice it, as the key loop does while waiting;
+  // returns what was sent then.
+  std::string resized(int rows, int columns) {
+    pty.resize(rows, columns);
+    std::this_thread::sleep_for(20ms);  // the signal arrives
+    console->show(TextScreen{});
+    return take();
+  }
+
   PseudoTerminal pty;
   EmulatedTerminal terminal;
   std::unique_ptr<TerminalConsole> console;
@@ -283,12 +292,46 @@ TEST(TerminalGraphicsDisplay, ResizeSendsTheLastPictureAgainAtTheNewScale) {
   ASSERT_TRUE(rig.display->show(screen).ok());
   rig.take();
 
-  rig.pty.resize(50, 160);
-  std::this_thread::sleep_for(20ms);  // the signal arrives
-  rig.console->show(TextScreen{});    // what the key loop does while waiting
-  const std::string sent = rig.take();
+  const std::string sent = rig.resized(50, 160);
   EXPECT_NE(sent.find("\x1b[2J"), std::string::npos) << "the old picture is cleared";
   EXPECT_EQ(sixelDifferences(decodeSixel(sent), screen, 4), "");
+}
+
+// The symbol form needs 80x25 cells: on a smaller terminal its rows would wrap into each other.
+TEST(TerminalGraphicsDisplay, SymbolFormOnASmallTerminalAsksForRoomUntilEnlarged) {
+  Rig rig(kNoAnswers);
+  ASSERT_TRUE(rig.console);
+  GraphicsScreen screen;
+  screen.line(0, 100, 319, 100, 2);
+  screen.print(1, 1, "PRICE CHART");
+  ASSERT_TRUE(rig.display->enterGraphicsMode().ok());
+  ASSERT_TRUE(rig.display->show(screen).ok());
+  rig.take();
+
+  EmulatedTerminal small(20, 60);
+  small.feed(rig.resized(20, 60));
+  EXPECT_EQ(small.rowText(10).find("PRICE"), std::string::npos);
+  std::string message = small.rowText(10);
+  std::erase(message, ' ');
+  EXPECT_EQ(message, "Pleaseenlargetheterminalto80x25(now60x20)");
+  // A chart drawn meanwhile (a key still on its way) is kept for later, not sent.
+  screen.print(1, 1, "NEW CHART  ");
+  ASSERT_TRUE(rig.display->show(screen).ok());
+  small.feed(rig.take());
+  message = small.rowText(10);
+  std::erase(message, ' ');
+  EXPECT_EQ(message, "Pleaseenlargetheterminalto80x25(now60x20)");
+  rig.pty.type("9");  // typed while the chart cannot be seen: dropped
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(rig.console->pollKey(), std::nullopt);
+  EXPECT_TRUE(rig.pty.waitUntilInputRead(2000));
+
+  rig.resized(25, 80);
+  std::string firstRow = rig.terminal.rowText(1);
+  std::erase(firstRow, ' ');
+  EXPECT_EQ(firstRow, "NEWCHART");
+  EXPECT_NE(rig.terminal.rowText(13), std::string(80, ' ')) << "the line is drawn again";
+  EXPECT_EQ(rig.terminal.rowText(12).find("enlarge"), std::string::npos);
 }
 
 TEST(TerminalGraphicsDisplay, HandingTheTerminalBackLeavesGraphicsModeFirst) {
