@@ -221,7 +221,7 @@ std::optional<HistoryWindow> windowFromHistory(const PriceHistory& history) {
     return std::nullopt;
   }
   const std::optional<YearDay> mostRecent =
-      yearDayOf(history.slots[static_cast<std::size_t>(header.latestSlot - 1)].date);
+      yearDayOf(slotAt(history, header.latestSlot).date);
   if (!mostRecent) return std::nullopt;
 
   HistoryWindow window;

@@ -104,6 +104,14 @@ struct PriceHistory {
   bool operator==(const PriceHistory&) const = default;
 };
 
+// Slot `slot` (1..N) of the ring.
+inline HistorySlot& slotAt(PriceHistory& history, int slot) {
+  return history.slots[static_cast<std::size_t>(slot - 1)];
+}
+inline const HistorySlot& slotAt(const PriceHistory& history, int slot) {
+  return history.slots[static_cast<std::size_t>(slot - 1)];
+}
+
 // The ring's neighbours wrap modulo the slot count `n`: the slot after n is 1, before 1 is n.
 int nextSlot(int slot, int n);
 int previousSlot(int slot, int n);

@@ -19,10 +19,6 @@ int following(int slot, int n) { return slot == n ? 1 : slot + 1; }
 
 int slotCount(const PriceHistory& history) { return static_cast<int>(history.slots.size()); }
 
-HistorySlot& slotAt(PriceHistory& history, int slot) {
-  return history.slots[static_cast<std::size_t>(slot - 1)];
-}
-
 // The sliding window of one average during the pass: the sum and count of the closes in it and
 // the slot before its oldest close.
 struct Window {

@@ -9,7 +9,7 @@ namespace qk {
 int advanceRing(PriceHistory& history, float date) {
   const int slot = oldestSlot(history.header);
   history.header.latestSlot = static_cast<std::int16_t>(slot);
-  history.slots[static_cast<std::size_t>(slot - 1)] = HistorySlot{date};
+  slotAt(history, slot) = HistorySlot{date};
   return slot;
 }
 
@@ -21,7 +21,7 @@ void stepRingBack(PriceHistory& history) {
 int extendRingTo(PriceHistory& history, float date) {
   int added = 0;
   for (;;) {
-    const float latest = history.slots[static_cast<std::size_t>(history.header.latestSlot - 1)].date;
+    const float latest = slotAt(history, history.header.latestSlot).date;
     const std::optional<float> next = nextTradingDate(latest, history.header.period);
     if (!next || *next > date) return added;
     advanceRing(history, *next);

@@ -14,10 +14,6 @@ float roundedTo(float value, int scale) {
   return static_cast<float>(std::round(static_cast<double>(value) * scale) / scale);
 }
 
-HistorySlot& slotAt(PriceHistory& history, int slot) {
-  return history.slots[static_cast<std::size_t>(slot - 1)];
-}
-
 }  // namespace
 
 float splitRatio(float first, float second) { return second / first; }
@@ -30,7 +26,7 @@ std::optional<float> previousClose(const PriceHistory& history, int selectedSlot
   if (selectedSlot < 1 || selectedSlot > n) return std::nullopt;
   for (int slot = selectedSlot; slot != oldest;) {
     slot = previousSlot(slot, n);
-    const float close = history.slots[static_cast<std::size_t>(slot - 1)].close;
+    const float close = slotAt(history, slot).close;
     if (close < 0) continue;  // a holiday
     if (close == 0) return std::nullopt;
     return close;

@@ -16,15 +16,11 @@ constexpr int kYearRow = 24;
 constexpr int kColumnsPerLabel = 5;
 constexpr int kLabelColumns = 33;
 
-const HistorySlot& slotOf(const PriceHistory& history, int slot) {
-  return history.slots[static_cast<std::size_t>(slot - 1)];
-}
-
 // The view from its first slot with a close on; the view itself when the right end is reached
 // without one.
 ChartView fromFirstClose(const PriceHistory& history, const ChartView& view) {
   ChartView moved = view;
-  while (!hasClose(slotOf(history, moved.leftEnd))) {
+  while (!hasClose(slotAt(history, moved.leftEnd))) {
     if (moved.leftEnd == view.rightEnd) return view;
     moved.leftEnd = nextSlot(moved.leftEnd, history.header.slotCount);
     --moved.count;
@@ -54,15 +50,15 @@ void drawDateLabels(GraphicsScreen& screen, const PriceHistory& history, ChartVi
   const int firstX = slotX(view, 0);
   const int labels = (kLabelColumns - firstX / 8) / kColumnsPerLabel;
   if (labels > 0) {
-    drawDateLabel(screen, slotOf(history, view.leftEnd), firstX, tickColour);
+    drawDateLabel(screen, slotAt(history, view.leftEnd), firstX, tickColour);
     for (int j = 1; j < labels; ++j) {
       const int offset = j * view.count / labels;
       int slot = view.leftEnd;
       for (int step = 0; step < offset; ++step) slot = nextSlot(slot, n);
-      drawDateLabel(screen, slotOf(history, slot), slotX(view, offset), tickColour);
+      drawDateLabel(screen, slotAt(history, slot), slotX(view, offset), tickColour);
     }
   }
-  drawDateLabel(screen, slotOf(history, view.rightEnd), slotX(view, view.count - 1), tickColour);
+  drawDateLabel(screen, slotAt(history, view.rightEnd), slotX(view, view.count - 1), tickColour);
 }
 
 }  // namespace qk::entry

@@ -72,7 +72,7 @@ void drawSlots(GraphicsScreen& screen, const PriceHistory& history, const ChartV
   LinePoint previous;
   int slot = view.leftEnd;
   for (int j = 0; j < view.count; ++j, slot = nextSlot(slot, history.header.slotCount)) {
-    const HistorySlot& shown = history.slots[static_cast<std::size_t>(slot - 1)];
+    const HistorySlot& shown = slotAt(history, slot);
     if (shown.close < 0) continue;  // a holiday
     const int x = slotX(view, j);
     if (shown.close >= kLeastPrice && (scales.priceFormed() || !scales.logarithmic)) {

@@ -42,7 +42,7 @@ ChartScales chartScales(const PriceHistory& history, const ChartView& view, bool
   double largestVolume = -kNone;
   int slot = view.leftEnd;
   for (int j = 0; j < view.count; ++j) {
-    const HistorySlot& shown = history.slots[static_cast<std::size_t>(slot - 1)];
+    const HistorySlot& shown = slotAt(history, slot);
     const float low = drawnLow(shown);
     if (low >= kLeastPrice) lowest = std::min<double>(lowest, low);
     if (shown.high > highest) highest = shown.high;

@@ -40,7 +40,7 @@ ChartView newChartView(const PriceHistory& history) {
   // always counts, so the view has at least one slot.
   view.count = n;
   for (int slot = oldestSlot(history.header);
-       slot != latest && !hasClose(history.slots[static_cast<std::size_t>(slot - 1)]);
+       slot != latest && !hasClose(slotAt(history, slot));
        slot = nextSlot(slot, n)) {
     --view.count;
   }

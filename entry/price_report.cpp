@@ -75,7 +75,7 @@ int oldestReportedSlot(const PriceHistory& history) {
   const int n = static_cast<int>(history.slots.size());
   for (int position = 1; position <= n; ++position) {
     const int slot = chronologicalSlot(history.header, position);
-    if (history.slots[static_cast<std::size_t>(slot - 1)].close >= 0.01F) return slot;
+    if (slotAt(history, slot).close >= 0.01F) return slot;
   }
   return history.header.latestSlot;
 }
@@ -127,7 +127,7 @@ std::vector<ReportPage> priceReportPages(const PriceHistory& history, const Inde
     page.header = reportHeader(history.header, security, figures, pages.empty());
     const int room = kReportPageLines - (pages.empty() ? kFirstPageHeaderLines : kPageHeaderLines);
     while (!done && static_cast<int>(page.lines.size()) < room) {
-      page.lines.push_back(reportLine(history.slots[static_cast<std::size_t>(slot - 1)]));
+      page.lines.push_back(reportLine(slotAt(history, slot)));
       done = slot == last;
       slot = previousSlot(slot, n);
     }

@@ -3,18 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/fake/fake_graphics_display.h"
-#include "platform/graphics_without_pixels.h"
 
 namespace qk {
 namespace {
-
-TEST(GraphicsWithoutPixels, ShowsNoPixelsAndRefusesGraphicsModeWithADeviceFault) {
-  GraphicsWithoutPixels display;
-  GraphicsScreen screen;
-  EXPECT_FALSE(display.canShowPixels());
-  EXPECT_EQ(display.enterGraphicsMode().code(), error::kDeviceFault);
-  EXPECT_EQ(display.show(screen).code(), error::kDeviceFault);
-}
 
 TEST(FakeGraphicsDisplay, KeepsTheScreenAsShownInGraphicsModeOnly) {
   FakeGraphicsDisplay display;

@@ -7,10 +7,8 @@ namespace qk::update {
 
 namespace {
 
-HistorySlot& slotAt(PriceHistory& history, int slot) { return history.slots[static_cast<std::size_t>(slot - 1)]; }
-
 float latestDate(const PriceHistory& history) {
-  return history.slots[static_cast<std::size_t>(history.header.latestSlot - 1)].date;
+  return slotAt(history, history.header.latestSlot).date;
 }
 
 void clearAverages(HistorySlot& slot) { slot.firstAverage = slot.middleAverage = slot.lastAverage = 0; }

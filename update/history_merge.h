@@ -17,7 +17,7 @@ std::optional<int> findSlotFromOldest(const PriceHistory& history, Wanted wanted
   const int count = history.header.slotCount;
   if (count <= 0) return std::nullopt;
   const int oldest = chronologicalSlot(history.header, 1);
-  const auto passes = [&](int slot) { return wanted(history.slots[static_cast<std::size_t>(slot - 1)].date); };
+  const auto passes = [&](int slot) { return wanted(slotAt(history, slot).date); };
   for (int slot = oldest; slot <= count; ++slot)
     if (passes(slot)) return slot;
   for (int slot = 1; slot < oldest; ++slot)

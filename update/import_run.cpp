@@ -6,8 +6,6 @@ namespace qk::update {
 
 namespace {
 
-HistorySlot& slotAt(PriceHistory& history, int slot) { return history.slots[static_cast<std::size_t>(slot - 1)]; }
-
 // The week a weekly record goes into when the history already reaches its date: the first
 // slot from the oldest on dated on or after it. Nothing when the ring must grow first (the
 // week then starts empty).

@@ -7,8 +7,6 @@ namespace qk::update {
 
 namespace {
 
-HistorySlot& slotAt(PriceHistory& history, int slot) { return history.slots[static_cast<std::size_t>(slot - 1)]; }
-
 void fill(HistorySlot& slot, const CurrentPrices& row) {
   slot.volume = row.volume;
   slot.high = row.high;
@@ -38,7 +36,7 @@ std::optional<float> previousPrice(const PriceHistory& history, float updateDate
   const int latest = history.header.latestSlot;
   int slot = latest;
   do {
-    const HistorySlot& s = history.slots[static_cast<std::size_t>(slot - 1)];
+    const HistorySlot& s = slotAt(history, slot);
     if (s.close == 0) return std::nullopt;
     if (s.close > 0) return s.date <= updateDate ? std::optional<float>(s.close) : std::nullopt;
     slot = previousSlot(slot, n);
