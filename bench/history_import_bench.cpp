@@ -5,9 +5,12 @@
 // of the moving averages; the write is not included).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench/bench_data.h"
 #include "common/calendar.h"
@@ -24,6 +27,7 @@ namespace {
 constexpr char kName[] = "PRICES.TXT";
 constexpr int kCurrentYear = 2026;
 const Today kToday = todayFrom(CalendarDate{2026, 12, 18});
+const update::HistoryItems kOrder = update::historyItemsOf("MCV");
 
 // Weekdays from 1-1-2007 to 12-18-26 as "mm/dd/yyyy",close,volume lines.
 std::string twentyYears() {
@@ -79,13 +83,60 @@ void BM_ReadHistoryRecords(benchmark::State& state) {
   for (auto _ : state) {
     records = 0;
     readAllLines(disk.files, kName, [&](const std::string& line) {
-      if (update::readHistoryRecord(line, "MCV", kCurrentYear)) ++records;
+      if (update::readHistoryRecord(line, kOrder, kCurrentYear)) ++records;
     });
     benchmark::DoNotOptimize(records);
   }
   state.counters["records"] = records;
 }
 BENCHMARK(BM_ReadHistoryRecords)->Unit(benchmark::kMicrosecond);
+
+// The read with the records taken apart against the plain line read, both timed in each
+// iteration, one after the other, so that the load of a shared machine weighs on both alike:
+// the median of the iterations' ratios.
+void BM_ReadAgainstLineRead(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  ImportDisk disk;
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    std::size_t lines = 0;
+    readAllLines(disk.files, kName, [&](const std::string&) { ++lines; });
+    const Clock::time_point lineRead = Clock::now();
+    int records = 0;
+    readAllLines(disk.files, kName, [&](const std::string& line) {
+      if (update::readHistoryRecord(line, kOrder, kCurrentYear)) ++records;
+    });
+    const Clock::time_point recordRead = Clock::now();
+    benchmark::DoNotOptimize(lines);
+    benchmark::DoNotOptimize(records);
+    ratios.push_back(std::chrono::duration<double>(recordRead - lineRead) / (lineRead - start));
+  }
+  std::sort(ratios.begin(), ratios.end());
+  if (!ratios.empty()) state.counters["read_per_line_read"] = ratios[ratios.size() / 2];
+}
+BENCHMARK(BM_ReadAgainstLineRead)->Unit(benchmark::kMicrosecond);
+
+// The records alone, already in memory, taken apart: what the readers cost without the file.
+void BM_TakeRecordsApart(benchmark::State& state) {
+  std::vector<std::string> lines;
+  const std::string text = twentyYears();
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start - 1));
+    start = end + 1;
+  }
+  int records = 0;
+  for (auto _ : state) {
+    records = 0;
+    for (const std::string& line : lines) {
+      if (update::readHistoryRecord(line, kOrder, kCurrentYear)) ++records;
+    }
+    benchmark::DoNotOptimize(records);
+  }
+  state.counters["records"] = records;
+}
+BENCHMARK(BM_TakeRecordsApart)->Unit(benchmark::kMicrosecond);
 
 void BM_ImportIntoHistory(benchmark::State& state) {
   ImportDisk disk;
@@ -96,7 +147,7 @@ void BM_ImportIntoHistory(benchmark::State& state) {
     PriceHistory history = start;
     update::ImportRun run{0, kToday.dayNumber, 0, {}};
     readAllLines(disk.files, kName, [&](const std::string& line) {
-      if (const auto record = update::readHistoryRecord(line, "MCV", kCurrentYear))
+      if (const auto record = update::readHistoryRecord(line, kOrder, kCurrentYear))
         update::mergeImportRecord(run, history, *record);
     });
     recomputeAllAverages(history);

@@ -225,6 +225,7 @@ void importRecords(Program& p, ImportState& s, ImportRun& run, const ImportFile&
   useTextColours(p);
   printAt(p, 22, 1, "Importing price history data, one moment please ...");
   const int currentYear = s.today.year + 1920;
+  const HistoryItems items = historyItemsOf(order);
   std::string line;
   while (!p.platform.files.endOfFile(file.handle)) {
     const Status status = p.platform.files.readLine(file.handle, line);
@@ -236,7 +237,7 @@ void importRecords(Program& p, ImportState& s, ImportRun& run, const ImportFile&
       }
       continue;
     }
-    if (const auto record = readHistoryRecord(line, order, currentYear)) mergeImportRecord(run, s.history, *record);
+    if (const auto record = readHistoryRecord(line, items, currentYear)) mergeImportRecord(run, s.history, *record);
   }
   p.platform.files.close(file.handle);
   clearRows(p, 22);

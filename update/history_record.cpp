@@ -1,9 +1,11 @@
 #include "update/history_record.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/calendar.h"
 #include "update/import_record.h"
+#include "update/item_reader.h"
 
 namespace qk::update {
 
@@ -47,122 +49,177 @@ bool isSeparatedFirstRun(std::size_t length, DateOrder order) {
   return order == DateOrder::kYearFirst ? length == 2 || length == 4 : length == 1 || length == 2;
 }
 
-// The days of the year before the first of each month in a year that is not a leap year.
+// The days of each month and the days of the year before its first, in a year that is not a
+// leap year.
+constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int kDaysBeforeMonth[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
-float dayNumberOfFields(const DateFields& fields, int currentYear) {
+[[gnu::always_inline]] inline float dayNumberOfFields(const DateFields& fields, int currentYear) {
   if (fields.year < 1980 || fields.year > currentYear) return 0;
   const int offset = fields.year - 1920;
   const int month = fields.month;
   const int day = fields.day;
-  if (month < 1 || month > 12 || day < 1 || day > monthLength(offset, month)) return 0;
-  const int leapDay = month > 2 && offset % 4 == 0 ? 1 : 0;  // the offset is 60 or more here
-  return dayNumberOf(YearDay{offset, kDaysBeforeMonth[month - 1] + leapDay + day});
+  if (month < 1 || month > 12 || day < 1) return 0;
+  const bool leapYear = offset % 4 == 0;  // the offset is 60 or more here
+  if (day > kMonthDays[month - 1] + (month == 2 && leapYear ? 1 : 0)) return 0;
+  const int leapDay = month > 2 && leapYear ? 1 : 0;
+  return static_cast<float>(offset * 1000 + kDaysBeforeMonth[month - 1] + leapDay + day);  // as dayNumberOf
 }
 
-// A run of digits from `position`: where it ends and, for the short runs of a date, its value
-// (a long run's value wraps and is never used).
-struct ShortRun {
-  std::size_t end = 0;
-  unsigned value = 0;
-};
-
-ShortRun shortRun(std::string_view record, std::size_t position) {
-  unsigned value = 0;
-  for (; position < record.size() && isImportDigit(record[position]); ++position) {
-    value = value * 10 + static_cast<unsigned>(record[position] - '0');
-  }
-  return {position, value};
-}
-
-// The date reader a letter of the order names: D day first, M month first, Y year first.
-std::optional<DateOrder> dateOrderOf(char letter) {
-  switch (letter) {
-    case 'D': return DateOrder::kDayFirst;
-    case 'M': return DateOrder::kMonthFirst;
-    case 'Y': return DateOrder::kYearFirst;
-    default: return std::nullopt;
+DateOrder dateOrderOf(Item item) {
+  switch (item) {
+    case Item::kDayFirst: return DateOrder::kDayFirst;
+    case Item::kMonthFirst: return DateOrder::kMonthFirst;
+    default: return DateOrder::kYearFirst;
   }
 }
+
+bool isDate(Item item) { return item == Item::kDayFirst || item == Item::kMonthFirst || item == Item::kYearFirst; }
 
 bool contains(std::string_view text, char letter) { return text.find(letter) != std::string_view::npos; }
+
+// A date of the shapes nearly every file writes, at `first`: two-digit fields and a two- or
+// four-digit year between two equal separators (12/18/2026, 18-12-26, 2026-12-18), the year
+// last for D and M and first for Y. Its fields, and `first` moved past it; nothing for any other
+// shape (also a field of another length, or a year of another length), which the run-by-run
+// reading then takes.
+struct CommonDate {
+  DateFields fields;
+  const char* end = nullptr;
+};
+
+[[gnu::always_inline]] inline std::optional<CommonDate> commonDate(const char* first, const char* end,
+                                                                   DateOrder order) {
+  const auto digit = [](char c) { return isImportDigit(c); };
+  const auto two = [](const char* q) { return (q[0] - '0') * 10 + (q[1] - '0'); };
+  // The digits of the run from `q` on, when there are two or four of them.
+  const auto yearLength = [&](const char* q) -> std::size_t {
+    const std::ptrdiff_t left = end - q;
+    if (left < 2 || !digit(q[0]) || !digit(q[1])) return 0;
+    if (left == 2 || !digit(q[2])) return 2;
+    if (left < 4 || !digit(q[3])) return 0;
+    return left == 4 || !digit(q[4]) ? 4 : 0;
+  };
+  const auto isSeparator = [](char c) { return c == '/' || c == '-'; };
+  if (order == DateOrder::kYearFirst) {
+    const std::size_t length = yearLength(first);
+    const char* const month = first + length + 1;
+    if (length == 0 || end - month < 5 || !isSeparator(month[-1]) || month[2] != month[-1]) return std::nullopt;
+    if (!digit(month[0]) || !digit(month[1]) || !digit(month[3]) || !digit(month[4])) return std::nullopt;
+    if (end - month > 5 && digit(month[5])) return std::nullopt;
+    const int year = length == 4 ? two(first) * 100 + two(first + 2) : calendarYear(two(first), 2);
+    return CommonDate{{two(month + 3), two(month), year}, month + 5};
+  }
+  if (end - first < 8 || !isSeparator(first[2]) || first[5] != first[2]) return std::nullopt;
+  if (!digit(first[0]) || !digit(first[1]) || !digit(first[3]) || !digit(first[4])) return std::nullopt;
+  const std::size_t length = yearLength(first + 6);
+  if (length == 0) return std::nullopt;
+  const int year = length == 4 ? two(first + 6) * 100 + two(first + 8) : calendarYear(two(first + 6), 2);
+  const int a = two(first);
+  const int b = two(first + 3);
+  return CommonDate{order == DateOrder::kDayFirst ? DateFields{a, b, year} : DateFields{b, a, year}, first + 6 + length};
+}
+
+// The fields of a date in any shape from `first`, and `p` moved past them: nothing when the text
+// there is no date, `p` then at the place the reading stopped.
+[[gnu::always_inline]] inline std::optional<DateFields> dateFields(const char*& p, const char* end, DateOrder order) {
+  const char* const first = p;
+  if (const std::optional<CommonDate> common = commonDate(first, end, order)) {
+    p = common->end;
+    return common->fields;
+  }
+  // The fields' values are taken as they are read; a run too long for a field wraps unused.
+  const auto a = static_cast<int>(takeDigits(p, end));
+  if (first == end || p == end) return std::nullopt;
+  const auto length = static_cast<std::size_t>(p - first);
+  if (length == 6 || length == 8) return packedFields(first, length, order);
+  if (!isSeparatedFirstRun(length, order)) return std::nullopt;
+  const char separator = *p;
+  if (separator != '/' && separator != '-') return std::nullopt;
+  const char* const second = ++p;
+  const auto b = static_cast<int>(takeDigits(p, end));
+  const auto secondLength = static_cast<std::size_t>(p - second);
+  if (secondLength < 1 || secondLength > 2 || p == end || *p != separator) return std::nullopt;
+  const char* const third = ++p;
+  const auto c = static_cast<int>(takeDigits(p, end));
+  const auto thirdLength = static_cast<std::size_t>(p - third);
+  const bool thirdFits = order == DateOrder::kYearFirst ? thirdLength == 1 || thirdLength == 2
+                                                        : thirdLength == 2 || thirdLength == 4;
+  if (!thirdFits) return std::nullopt;
+  switch (order) {
+    case DateOrder::kDayFirst: return DateFields{a, b, calendarYear(c, thirdLength)};
+    case DateOrder::kMonthFirst: return DateFields{b, a, calendarYear(c, thirdLength)};
+    case DateOrder::kYearFirst: return DateFields{c, b, calendarYear(a, length)};
+  }
+  return std::nullopt;
+}
+
+// readImportDate, for the record reader to take in.
+[[gnu::always_inline]] inline ReadDate dateAt(std::string_view record, std::size_t position, DateOrder order,
+                                              int currentYear) {
+  const char* const begin = record.data();
+  const char* const end = begin + record.size();
+  const auto at = [begin](const char* p) { return static_cast<std::size_t>(p - begin); };
+  const char* p = begin + position;
+  while (p != end && !isImportDigit(*p)) ++p;
+  const std::optional<DateFields> fields = dateFields(p, end, order);
+  if (!fields) return {0, at(p)};
+  // A closing quote is passed, and a comma after it or directly after the date (the CSV files
+  // of today's data providers write 2026-01-13,45.10,...).
+  if (p != end && *p != ' ') {
+    if (*p == '"') ++p;
+    else if (*p != ',') return {0, at(p)};
+    if (p != end && *p == ',') ++p;
+  }
+  return {dayNumberOfFields(*fields, currentYear), at(p)};
+}
 
 }  // namespace
 
 ReadDate readImportDate(std::string_view record, std::size_t position, DateOrder order, int currentYear) {
-  const std::size_t size = record.size();
-  std::size_t p = position;
-  while (p < size && !isImportDigit(record[p])) ++p;
-  const std::size_t first = p;
-  const ShortRun firstRun = shortRun(record, first);
-  const std::size_t firstEnd = firstRun.end;
-  if (first >= size || firstEnd >= size) return {0, firstEnd};
-  const std::size_t length = firstEnd - first;
-
-  DateFields fields;
-  std::size_t end = firstEnd;
-  if (length == 6 || length == 8) {
-    fields = packedFields(record.data() + first, length, order);
-  } else if (isSeparatedFirstRun(length, order)) {
-    const char separator = record[firstEnd];
-    if (separator != '/' && separator != '-') return {0, firstEnd};
-    const std::size_t second = firstEnd + 1;
-    const ShortRun secondRun = shortRun(record, second);
-    const std::size_t secondEnd = secondRun.end;
-    const std::size_t secondLength = secondEnd - second;
-    if (secondLength < 1 || secondLength > 2 || secondEnd >= size || record[secondEnd] != separator) {
-      return {0, secondEnd};
-    }
-    const std::size_t third = secondEnd + 1;
-    const ShortRun thirdRun = shortRun(record, third);
-    end = thirdRun.end;
-    const std::size_t thirdLength = end - third;
-    const bool thirdFits = order == DateOrder::kYearFirst ? thirdLength == 1 || thirdLength == 2
-                                                          : thirdLength == 2 || thirdLength == 4;
-    if (!thirdFits) return {0, end};
-    const int a = static_cast<int>(firstRun.value);
-    const int b = static_cast<int>(secondRun.value);
-    const int c = static_cast<int>(thirdRun.value);
-    switch (order) {
-      case DateOrder::kDayFirst: fields = {a, b, calendarYear(c, thirdLength)}; break;
-      case DateOrder::kMonthFirst: fields = {b, a, calendarYear(c, thirdLength)}; break;
-      case DateOrder::kYearFirst: fields = {c, b, calendarYear(a, length)}; break;
-    }
-  } else {
-    return {0, firstEnd};
-  }
-
-  // A closing quote is passed, and a comma after it or directly after the date (the CSV files
-  // of today's data providers write 2026-01-13,45.10,...).
-  if (end < size && record[end] != ' ') {
-    if (record[end] == '"') ++end;
-    else if (record[end] != ',') return {0, end};
-    if (end < size && record[end] == ',') ++end;
-  }
-  return {dayNumberOfFields(fields, currentYear), end};
+  return dateAt(record, position, order, currentYear);
 }
 
-std::optional<HistoryRecord> readHistoryRecord(std::string_view record, std::string_view order, int currentYear) {
+HistoryItems historyItemsOf(std::string_view order) {
+  HistoryItems items;
+  for (char letter : order) {
+    if (letter == ' ') break;
+    if (items.count == kMostOrderLetters) return HistoryItems{{Item::kNone}, 1};
+    items.items[items.count++] = itemOf(letter);
+  }
+  return items;
+}
+
+std::optional<HistoryRecord> readHistoryRecord(std::string_view record, const HistoryItems& items, int currentYear) {
   record = record.substr(0, kExaminedRecordLength);
   HistoryRecord result;
   std::size_t position = 0;
-  for (char letter : order) {
-    if (letter == ' ') break;
-    if (const std::optional<DateOrder> dateOrder = dateOrderOf(letter)) {
-      const ReadDate date = readImportDate(record, position, *dateOrder, currentYear);
-      position = date.next;
-      if (date.dayNumber <= 0) return std::nullopt;
-      result.date = date.dayNumber;
-    } else if (!readSharedItem(record, position, letter, result.values)) {
-      return std::nullopt;
+  for (std::size_t i = 0; i < items.count; ++i) {
+    const Item item = items.items[i];
+    switch (item) {
+      case Item::kDayFirst:
+      case Item::kMonthFirst:
+      case Item::kYearFirst: {
+        const ReadDate date = dateAt(record, position, dateOrderOf(item), currentYear);
+        position = date.next;
+        if (date.dayNumber <= 0) return std::nullopt;
+        result.date = date.dayNumber;
+        break;
+      }
+      default:
+        if (!sharedItemAt(record, position, item, result.values)) return std::nullopt;
     }
   }
-  if (!completePrices(result.values)) return std::nullopt;
+  if (!pricesCompleted(result.values)) return std::nullopt;
   return result;
 }
 
+std::optional<HistoryRecord> readHistoryRecord(std::string_view record, std::string_view order, int currentYear) {
+  return readHistoryRecord(record, historyItemsOf(order), currentYear);
+}
+
 std::optional<std::string_view> checkHistoryOrder(std::string_view order) {
-  const auto dateLetters = std::count_if(order.begin(), order.end(), [](char c) { return dateOrderOf(c).has_value(); });
+  const auto dateLetters = std::count_if(order.begin(), order.end(), [](char c) { return isDate(itemOf(c)); });
   if (dateLetters > 1) return kBadItemText;
   if (dateLetters == 0) return kNeedsDateText;
   if (!namesPrices(order)) return kNeedsDateText;

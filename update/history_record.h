@@ -32,8 +32,19 @@ struct HistoryRecord {
   bool operator==(const HistoryRecord&) const = default;
 };
 
-// The record read with `order` (up to its first blank), or nothing when an item cannot be read,
-// is out of range, or the values fail the checks of both imports.
+// An item order resolved once for every record of a file: its items up to its first blank. An
+// order of more than kMostOrderLetters letters, which the order entry never makes, reads no
+// record.
+struct HistoryItems {
+  Item items[kMostOrderLetters] = {};
+  std::size_t count = 0;
+};
+HistoryItems historyItemsOf(std::string_view order);
+
+// The record read with `items`, or nothing when an item cannot be read, is out of range, or the
+// values fail the checks of both imports.
+std::optional<HistoryRecord> readHistoryRecord(std::string_view record, const HistoryItems& items, int currentYear);
+// The same with the order as its letters.
 std::optional<HistoryRecord> readHistoryRecord(std::string_view record, std::string_view order, int currentYear);
 
 // The message for an order that cannot be used: exactly one date letter, the close with both or

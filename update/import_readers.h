@@ -8,9 +8,12 @@
 #include <cstdint>
 #include <string_view>
 
+
 namespace qk::update {
 
 inline constexpr std::size_t kExaminedRecordLength = 80;
+// The most letters an item order takes.
+inline constexpr std::size_t kMostOrderLetters = 10;
 
 inline bool isImportDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
@@ -75,12 +78,19 @@ inline bool isImportPrice(float value) { return value >= 0.001F && value <= 4999
 // The largest volume in hundreds that an import takes, as every volume field of the suite.
 inline constexpr double kMostImportVolume = 9994999;
 
-// Reads at `position` the item of a letter that both imports know: A ask or high, B bid or low,
-// C close (each 0.001 to 4999.999), R an item to reject (any text), S a number to skip, U a
-// volume in shares (rounded to hundreds), V a volume in hundreds (whole); a volume at most
-// kMostImportVolume. False when the item
-// cannot be read or is out of range, or the letter is none of these.
-bool readSharedItem(std::string_view record, std::size_t& position, char letter, ItemValues& values);
+// What a letter of an item order stands for: A ask or high, B bid or low, C close, P previous
+// close, R an item to reject (any text), S a number to skip, U a volume in shares, V a volume in
+// hundreds; D, M and Y a date with the day, the month or the year first.
+enum class Item : std::uint8_t {
+  kAsk, kBid, kClose, kPrevious, kReject, kSkip, kShares, kHundreds, kDayFirst, kMonthFirst, kYearFirst, kNone
+};
+Item itemOf(char letter);
+
+// Reads at `position` an item that both imports know: ask or high, bid or low, close (each
+// 0.001 to 4999.999), an item to reject, a number to skip, a volume in shares (rounded to
+// hundreds) or in hundreds (whole); a volume at most kMostImportVolume. False when the item
+// cannot be read or is out of range, or is none of these.
+bool readSharedItem(std::string_view record, std::size_t& position, Item item, ItemValues& values);
 
 // The value checks of a record, completing what it leaves out: a close with a bid needs the ask
 // not below the bid and the close between them; a close alone stands for ask and bid; ask and

@@ -1,7 +1,7 @@
 #include "update/import_record.h"
 
 #include "common/program_profile.h"
-#include "update/import_readers.h"
+#include "update/item_reader.h"
 
 namespace qk::update {
 
@@ -45,16 +45,17 @@ std::optional<ImportedPrices> readPriceRecord(std::string_view record, std::stri
   prices.ticker = std::move(*ticker);
   for (char letter : order) {
     if (letter == ' ') break;
-    if (letter == 'P') {
-      const ReadNumber number = readImportNumber(record, position);
+    const Item item = itemOf(letter);
+    if (item == Item::kPrevious) {
+      const ReadNumber number = numberAt(record, position);
       position = number.next;
       prices.previous = number.value;
       if (!isImportPrice(number.value)) return std::nullopt;
-    } else if (!readSharedItem(record, position, letter, prices.values)) {
+    } else if (!sharedItemAt(record, position, item, prices.values)) {
       return std::nullopt;
     }
   }
-  if (!completePrices(prices.values)) return std::nullopt;
+  if (!pricesCompleted(prices.values)) return std::nullopt;
   return prices;
 }
 

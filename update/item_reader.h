@@ -1,0 +1,119 @@
+// The readers of a record's numbers and items, inline so that the reader of a whole record takes
+// them into its own loop: a record is read in a few hundred steps, and the calls between the
+// pieces were a good part of them. The rare shapes (fractions, digit runs too long to be exact)
+// are read out of line.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "update/import_readers.h"
+
+namespace qk::update {
+
+// The digits from `p` up to `end`, `p` moved past them, and their value as an integer: exact for
+// up to kExactDigits of them (the value of a longer run wraps, and the caller reads it again).
+[[gnu::always_inline]] inline std::uint64_t takeDigits(const char*& p, const char* end) {
+  std::uint64_t value = 0;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit > 9) break;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+// 10 to the power `n`, exact, for the scale of up to kExactDigits decimals.
+inline constexpr double kExactPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+inline ReadNumber noNumber(std::size_t next) { return ReadNumber{-1, next}; }
+inline ReadNumber numberRead(double value, std::size_t next) { return ReadNumber{static_cast<float>(value), next}; }
+
+// What follows a whole part of `whole` and a blank: a fraction's numerator, or the next item at
+// `second`.
+ReadNumber readAfterBlank(std::string_view record, double whole, std::size_t second);
+// A fraction whose numerator of `top` runs from `numerator` to the "/" at `slash`.
+ReadNumber readFraction(std::string_view record, double whole, std::size_t numerator, double top, std::size_t slash);
+// A decimal part of more than kExactDigits digits from `first`.
+ReadNumber readLongDecimals(std::string_view record, double whole, std::size_t first);
+
+// readImportNumber, for the record readers to take in.
+[[gnu::always_inline]] inline ReadNumber numberAt(std::string_view record, std::size_t position) {
+  const char* const begin = record.data();
+  const char* const end = begin + record.size();
+  const char* p = begin + position;
+  while (p != end && !isImportDigit(*p) && *p != '.') ++p;
+  if (p == end) return noNumber(static_cast<std::size_t>(p - begin));
+  double whole = 0;
+  if (*p != '.') {
+    const char* const first = p;
+    const std::uint64_t digits = takeDigits(p, end);
+    const auto at = [begin](const char* q) { return static_cast<std::size_t>(q - begin); };
+    // Up to kExactDigits digits the integer is exact, and far below the sign bit.
+    whole = p - first <= static_cast<std::ptrdiff_t>(kExactDigits) ? static_cast<double>(static_cast<std::int64_t>(digits))
+                                                                   : readDigitRun(record, at(first)).value;
+    if (p == end) return numberRead(whole, at(p));
+    if (*p == '/') return readFraction(record, 0, at(first), whole, at(p));
+    if (*p == ' ') return readAfterBlank(record, whole, at(p) + 1);
+    if (*p != '.') return numberRead(whole, at(p));
+  }
+  const char* const first = ++p;
+  const std::uint64_t digits = takeDigits(p, end);
+  const auto length = static_cast<std::size_t>(p - first);
+  if (length == 0) return noNumber(static_cast<std::size_t>(first - begin));
+  if (length > kExactDigits) return readLongDecimals(record, whole, static_cast<std::size_t>(first - begin));
+  return numberRead(whole + static_cast<double>(static_cast<std::int64_t>(digits)) / kExactPowersOfTen[length],
+                    static_cast<std::size_t>(p - begin));
+}
+
+// readSharedItem, for the record readers to take in.
+[[gnu::always_inline]] inline bool sharedItemAt(std::string_view record, std::size_t& position, Item item,
+                                                ItemValues& values) {
+  if (item == Item::kReject) {
+    position = skipImportItem(record, position);
+    return true;
+  }
+  const auto isVolume = [](double hundreds) { return hundreds <= kMostImportVolume; };
+  const ReadNumber number = numberAt(record, position);
+  position = number.next;
+  const float value = number.value;
+  switch (item) {
+    case Item::kAsk: values.high = value; return isImportPrice(value);
+    case Item::kBid: values.low = value; return isImportPrice(value);
+    case Item::kClose: values.close = value; return isImportPrice(value);
+    case Item::kSkip: return value >= 0;
+    case Item::kShares: {
+      if (value < 0) return false;
+      const double hundreds = std::floor(static_cast<double>(value) / 100 + 0.5);
+      values.volume = static_cast<float>(hundreds);
+      return isVolume(hundreds);
+    }
+    case Item::kHundreds:
+      values.volume = value;
+      // Within the range a float is whole exactly when it survives the trip through an integer.
+      return value >= 0 && isVolume(value) && value == static_cast<float>(static_cast<std::int32_t>(value));
+    default: return false;
+  }
+}
+
+// completePrices, for the record readers to take in.
+[[gnu::always_inline]] inline bool pricesCompleted(ItemValues& values) {
+  if (values.close > 0 && values.low > 0) {
+    return values.high >= values.low && values.close >= values.low && values.close <= values.high;
+  }
+  if (values.close > 0) {
+    if (values.high != 0) return false;
+    values.high = values.low = values.close;
+    return true;
+  }
+  if (values.high > 0 && values.low > 0 && values.high >= values.low) {
+    values.close = values.low;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace qk::update
