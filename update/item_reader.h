@@ -15,10 +15,34 @@ namespace qk::update {
 
 // The digits from `p` up to `end`, `p` moved past them, and their value as an integer: exact for
 // up to kExactDigits of them (the value of a longer run wraps, and the caller reads it again).
+// Where four bytes are left the first four are tested without the end test: the runs of a
+// record are short, and the end test is a good part of each step.
 [[gnu::always_inline]] inline std::uint64_t takeDigits(const char*& p, const char* end) {
+  const auto digitAt = [&p](int i) { return static_cast<unsigned>(static_cast<unsigned char>(p[i])) - unsigned{'0'}; };
   std::uint64_t value = 0;
+  if (end - p >= 4) {
+    const unsigned d0 = digitAt(0);
+    if (d0 > 9) return 0;
+    const unsigned d1 = digitAt(1);
+    if (d1 > 9) {
+      p += 1;
+      return d0;
+    }
+    const unsigned d2 = digitAt(2);
+    if (d2 > 9) {
+      p += 2;
+      return d0 * 10 + d1;
+    }
+    const unsigned d3 = digitAt(3);
+    if (d3 > 9) {
+      p += 3;
+      return d0 * 100 + d1 * 10 + d2;
+    }
+    value = d0 * 1000 + d1 * 100 + d2 * 10 + d3;
+    p += 4;
+  }
   for (; p != end; ++p) {
-    const unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    const unsigned digit = digitAt(0);
     if (digit > 9) break;
     value = value * 10 + digit;
   }
