@@ -49,10 +49,12 @@ bool isSeparatedFirstRun(std::size_t length, DateOrder order) {
   return order == DateOrder::kYearFirst ? length == 2 || length == 4 : length == 1 || length == 2;
 }
 
-// The days of each month and the days of the year before its first, in a year that is not a
-// leap year.
-constexpr int kMonthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-constexpr int kDaysBeforeMonth[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+// The days of each month (1-12) and the days of the year before its first, in a year that is
+// not a leap year and in one that is.
+constexpr int kMonthDays[2][13] = {{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
+                                   {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
+constexpr int kDaysBeforeMonth[2][13] = {{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
+                                         {0, 0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
 
 [[gnu::always_inline]] inline float dayNumberOfFields(const DateFields& fields, int currentYear) {
   if (fields.year < 1980 || fields.year > currentYear) return 0;
@@ -60,10 +62,9 @@ constexpr int kDaysBeforeMonth[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273,
   const int month = fields.month;
   const int day = fields.day;
   if (month < 1 || month > 12 || day < 1) return 0;
-  const bool leapYear = offset % 4 == 0;  // the offset is 60 or more here
-  if (day > kMonthDays[month - 1] + (month == 2 && leapYear ? 1 : 0)) return 0;
-  const int leapDay = month > 2 && leapYear ? 1 : 0;
-  return static_cast<float>(offset * 1000 + kDaysBeforeMonth[month - 1] + leapDay + day);  // as dayNumberOf
+  const int leapYear = offset % 4 == 0 ? 1 : 0;  // the offset is 60 or more here
+  if (day > kMonthDays[leapYear][month]) return 0;
+  return static_cast<float>(offset * 1000 + kDaysBeforeMonth[leapYear][month] + day);  // as dayNumberOf
 }
 
 DateOrder dateOrderOf(Item item) {
