@@ -241,14 +241,19 @@ class RecordMaker {
     return run;
   }
 
+  // A date as the files write it, or a near miss of its usual shapes: a year of 3 or 5 digits, a
+  // field of 3, two different separators.
   std::string date() {
     static constexpr const char* kSeparators[] = {"/", "-", ""};
     const std::string separator = kSeparators[pick(0, 2)];
-    const std::string year = pick(0, 1) ? std::to_string(pick(1975, 2030)) : digits(2);
+    const std::string other = pick(0, 9) ? separator : std::string(kSeparators[pick(0, 2)]);
+    std::string year = pick(0, 1) ? std::to_string(pick(1975, 2030)) : digits(2);
+    if (pick(0, 9) == 0) year = digits(pick(0, 1) ? 3 : 5);
     const int m = pick(0, 13);
-    const std::string month = pick(0, 3) ? std::string(m < 10 ? "0" : "") + std::to_string(m) : std::to_string(m);
-    const std::string day = std::to_string(pick(0, 32));
-    std::string text = pick(0, 2) ? month + separator + day + separator + year : year + separator + month + separator + day;
+    std::string month = pick(0, 3) ? std::string(m < 10 ? "0" : "") + std::to_string(m) : std::to_string(m);
+    std::string day = std::to_string(pick(0, 32));
+    if (pick(0, 19) == 0) (pick(0, 1) ? month : day) = digits(3);
+    std::string text = pick(0, 2) ? month + separator + day + other + year : year + separator + month + other + day;
     if (pick(0, 2) == 0) text = "\"" + text + "\"";
     return text;
   }
