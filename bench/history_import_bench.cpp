@@ -1,8 +1,9 @@
 // The history import over a 20-year daily ASCII file (about 5,200 records) into a 319-slot
 // daily history, through the file layer on a temporary folder of the host: the plain line read
 // of the file as the floor (std::getline on a stream, and the file layer's own line reader),
-// the read with every record taken apart, and the whole import (read, merge and the recompute
-// of the moving averages; the write is not included).
+// the read with every record taken apart (also timed in turn with the line read, for the ratio
+// of the two on a shared machine, and the records alone from memory), and the whole import
+// (read, merge and the recompute of the moving averages; the write is not included).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

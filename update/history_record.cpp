@@ -208,10 +208,10 @@ std::optional<HistoryRecord> readHistoryRecord(std::string_view record, const Hi
         break;
       }
       default:
-        if (!sharedItemAt(record, position, item, result.values)) return std::nullopt;
+        if (!readSharedItem(record, position, item, result.values)) return std::nullopt;
     }
   }
-  if (!pricesCompleted(result.values)) return std::nullopt;
+  if (!completePrices(result.values)) return std::nullopt;
   return result;
 }
 

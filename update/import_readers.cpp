@@ -94,10 +94,4 @@ std::size_t skipImportItem(std::string_view record, std::size_t position) {
   return p;
 }
 
-bool readSharedItem(std::string_view record, std::size_t& position, Item item, ItemValues& values) {
-  return sharedItemAt(record, position, item, values);
-}
-
-bool completePrices(ItemValues& values) { return pricesCompleted(values); }
-
 }  // namespace qk::update

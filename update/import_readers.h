@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string_view>
 
-
 namespace qk::update {
 
 inline constexpr std::size_t kExaminedRecordLength = 80;
@@ -86,15 +85,23 @@ enum class Item : std::uint8_t {
 };
 Item itemOf(char letter);
 
-// Reads at `position` an item that both imports know: ask or high, bid or low, close (each
-// 0.001 to 4999.999), an item to reject, a number to skip, a volume in shares (rounded to
-// hundreds) or in hundreds (whole); a volume at most kMostImportVolume. False when the item
-// cannot be read or is out of range, or is none of these.
-bool readSharedItem(std::string_view record, std::size_t& position, Item item, ItemValues& values);
-
 // The value checks of a record, completing what it leaves out: a close with a bid needs the ask
 // not below the bid and the close between them; a close alone stands for ask and bid; ask and
 // bid without a close make the bid the close. False for every other combination.
-bool completePrices(ItemValues& values);
+inline bool completePrices(ItemValues& values) {
+  if (values.close > 0 && values.low > 0) {
+    return values.high >= values.low && values.close >= values.low && values.close <= values.high;
+  }
+  if (values.close > 0) {
+    if (values.high != 0) return false;
+    values.high = values.low = values.close;
+    return true;
+  }
+  if (values.high > 0 && values.low > 0 && values.high >= values.low) {
+    values.close = values.low;
+    return true;
+  }
+  return false;
+}
 
 }  // namespace qk::update

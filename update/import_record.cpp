@@ -51,11 +51,11 @@ std::optional<ImportedPrices> readPriceRecord(std::string_view record, std::stri
       position = number.next;
       prices.previous = number.value;
       if (!isImportPrice(number.value)) return std::nullopt;
-    } else if (!sharedItemAt(record, position, item, prices.values)) {
+    } else if (!readSharedItem(record, position, item, prices.values)) {
       return std::nullopt;
     }
   }
-  if (!pricesCompleted(prices.values)) return std::nullopt;
+  if (!completePrices(prices.values)) return std::nullopt;
   return prices;
 }
 

@@ -93,8 +93,11 @@ ReadNumber readLongDecimals(std::string_view record, double whole, std::size_t f
                     static_cast<std::size_t>(p - begin));
 }
 
-// readSharedItem, for the record readers to take in.
-[[gnu::always_inline]] inline bool sharedItemAt(std::string_view record, std::size_t& position, Item item,
+// Reads at `position` an item that both imports know: ask or high, bid or low, close (each
+// 0.001 to 4999.999), an item to reject, a number to skip, a volume in shares (rounded to
+// hundreds) or in hundreds (whole); a volume at most kMostImportVolume. False when the item
+// cannot be read or is out of range, or is none of these.
+[[gnu::always_inline]] inline bool readSharedItem(std::string_view record, std::size_t& position, Item item,
                                                 ItemValues& values) {
   if (item == Item::kReject) {
     position = skipImportItem(record, position);
@@ -121,23 +124,6 @@ ReadNumber readLongDecimals(std::string_view record, double whole, std::size_t f
       return value >= 0 && isVolume(value) && value == static_cast<float>(static_cast<std::int32_t>(value));
     default: return false;
   }
-}
-
-// completePrices, for the record readers to take in.
-[[gnu::always_inline]] inline bool pricesCompleted(ItemValues& values) {
-  if (values.close > 0 && values.low > 0) {
-    return values.high >= values.low && values.close >= values.low && values.close <= values.high;
-  }
-  if (values.close > 0) {
-    if (values.high != 0) return false;
-    values.high = values.low = values.close;
-    return true;
-  }
-  if (values.high > 0 && values.low > 0 && values.high >= values.low) {
-    values.close = values.low;
-    return true;
-  }
-  return false;
 }
 
 }  // namespace qk::update
