@@ -2,8 +2,9 @@
 // daily history, through the file layer on a temporary folder of the host: the plain line read
 // of the file as the floor (std::getline on a stream, and the file layer's own line reader),
 // the read with every record taken apart (also timed in turn with the line read, for the ratio
-// of the two on a shared machine, and the records alone from memory), and the whole import
-// (read, merge and the recompute of the moving averages; the write is not included).
+// of the two on a shared machine, and the records alone from memory), the merge with the
+// recompute of the moving averages alone, and the whole import (read, merge and recompute; the
+// write is not included).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -138,6 +139,29 @@ void BM_TakeRecordsApart(benchmark::State& state) {
   state.counters["records"] = records;
 }
 BENCHMARK(BM_TakeRecordsApart)->Unit(benchmark::kMicrosecond);
+
+// The merge alone: the records read once beforehand, merged into the history and the averages
+// recomputed.
+void BM_MergeRecords(benchmark::State& state) {
+  ImportDisk disk;
+  std::vector<update::HistoryRecord> records;
+  readAllLines(disk.files, kName, [&](const std::string& line) {
+    if (const auto record = update::readHistoryRecord(line, kOrder, kCurrentYear)) records.push_back(*record);
+  });
+  PriceHistory start = historyFromWindow(createWindow(kToday, HistoryKind::kDaily), kMaxHistorySlots);
+  start.header.averagePeriods = {5, 10, 20};
+  int merged = 0;
+  for (auto _ : state) {
+    PriceHistory history = start;
+    update::ImportRun run{0, kToday.dayNumber, 0, {}};
+    for (const update::HistoryRecord& record : records) update::mergeImportRecord(run, history, record);
+    recomputeAllAverages(history);
+    merged = run.merged;
+    benchmark::DoNotOptimize(history.slots.data());
+  }
+  state.counters["merged"] = merged;
+}
+BENCHMARK(BM_MergeRecords)->Unit(benchmark::kMicrosecond);
 
 void BM_ImportIntoHistory(benchmark::State& state) {
   ImportDisk disk;
