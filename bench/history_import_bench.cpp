@@ -140,46 +140,45 @@ void BM_TakeRecordsApart(benchmark::State& state) {
 }
 BENCHMARK(BM_TakeRecordsApart)->Unit(benchmark::kMicrosecond);
 
-// The merge alone: the records read once beforehand, merged into the history and the averages
-// recomputed.
-void BM_MergeRecords(benchmark::State& state) {
-  ImportDisk disk;
-  std::vector<update::HistoryRecord> records;
-  readAllLines(disk.files, kName, [&](const std::string& line) {
-    if (const auto record = update::readHistoryRecord(line, kOrder, kCurrentYear)) records.push_back(*record);
-  });
+// Each iteration a new daily history with three averages, the records merged into it by
+// `merge` through an import run, and its averages recomputed.
+template <typename Merge>
+void mergeIntoNewHistory(benchmark::State& state, Merge merge) {
   PriceHistory start = historyFromWindow(createWindow(kToday, HistoryKind::kDaily), kMaxHistorySlots);
   start.header.averagePeriods = {5, 10, 20};
   int merged = 0;
   for (auto _ : state) {
     PriceHistory history = start;
     update::ImportRun run{0, kToday.dayNumber, 0, {}};
-    for (const update::HistoryRecord& record : records) update::mergeImportRecord(run, history, record);
+    merge(run, history);
     recomputeAllAverages(history);
     merged = run.merged;
     benchmark::DoNotOptimize(history.slots.data());
   }
   state.counters["merged"] = merged;
 }
+
+// The merge alone, of the records read once beforehand.
+void BM_MergeRecords(benchmark::State& state) {
+  ImportDisk disk;
+  std::vector<update::HistoryRecord> records;
+  readAllLines(disk.files, kName, [&](const std::string& line) {
+    if (const auto record = update::readHistoryRecord(line, kOrder, kCurrentYear)) records.push_back(*record);
+  });
+  mergeIntoNewHistory(state, [&](update::ImportRun& run, PriceHistory& history) {
+    for (const update::HistoryRecord& record : records) update::mergeImportRecord(run, history, record);
+  });
+}
 BENCHMARK(BM_MergeRecords)->Unit(benchmark::kMicrosecond);
 
 void BM_ImportIntoHistory(benchmark::State& state) {
   ImportDisk disk;
-  PriceHistory start = historyFromWindow(createWindow(kToday, HistoryKind::kDaily), kMaxHistorySlots);
-  start.header.averagePeriods = {5, 10, 20};
-  int merged = 0;
-  for (auto _ : state) {
-    PriceHistory history = start;
-    update::ImportRun run{0, kToday.dayNumber, 0, {}};
+  mergeIntoNewHistory(state, [&](update::ImportRun& run, PriceHistory& history) {
     readAllLines(disk.files, kName, [&](const std::string& line) {
       if (const auto record = update::readHistoryRecord(line, kOrder, kCurrentYear))
         update::mergeImportRecord(run, history, *record);
     });
-    recomputeAllAverages(history);
-    merged = run.merged;
-    benchmark::DoNotOptimize(history.slots.data());
-  }
-  state.counters["merged"] = merged;
+  });
 }
 BENCHMARK(BM_ImportIntoHistory)->Unit(benchmark::kMicrosecond);
 
