@@ -1,12 +1,14 @@
 // Arbitrary lines of an ASCII import file, read with an item order drawn from the first bytes:
-// the readers never crash or read past the record, and a record they take satisfies the value
-// checks (a close between bid and ask, volumes and prices in range, a valid date in range).
+// the readers never crash or read past the record, a record they take satisfies the value
+// checks (a close between bid and ask, volumes and prices in range, a valid date in range), and
+// the numbers, dates and history records they read are those of the straightforward readers.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "common/calendar.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/reference_import_readers.h"
 #include "update/history_record.h"
 #include "update/import_readers.h"
 #include "update/import_record.h"
@@ -73,6 +75,21 @@ void checkReaders(std::string_view record) {
     const std::size_t skipped = qk::update::skipImportItem(record, position);
     require(skipped >= std::min(position, record.size()) && skipped <= std::max(position, record.size()));
   }
+  // Within the examined length (the straightforward reader has no answer for a decimal part of
+  // over 300 digits) every position reads as with the straightforward readers.
+  const std::string_view examined = record.substr(0, qk::update::kExaminedRecordLength);
+  constexpr qk::update::DateOrder kOrders[] = {qk::update::DateOrder::kDayFirst, qk::update::DateOrder::kMonthFirst,
+                                               qk::update::DateOrder::kYearFirst};
+  for (std::size_t position = 0; position <= examined.size(); ++position) {
+    const qk::update::ReadNumber number = qk::update::readImportNumber(examined, position);
+    const qk::update::ReadNumber expected = qk::update::reference::readNumber(examined, position);
+    require(number.value == expected.value && number.next == expected.next);
+    for (const qk::update::DateOrder order : kOrders) {
+      const qk::update::ReadDate date = qk::update::readImportDate(examined, position, order, kThisYear);
+      const qk::update::ReadDate expectedDate = qk::update::reference::readDate(examined, position, order, kThisYear);
+      require(date.dayNumber == expectedDate.dayNumber && date.next == expectedDate.next);
+    }
+  }
 }
 
 }  // namespace
@@ -93,7 +110,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const std::string historyOrder = orderFrom(head, qk::update::kHistoryItemLetters);
-  if (const auto history = qk::update::readHistoryRecord(record, historyOrder, kThisYear)) {
+  const auto history = qk::update::readHistoryRecord(record, historyOrder, kThisYear);
+  require(history == qk::update::reference::readRecord(record, historyOrder, kThisYear));
+  if (history) {
     checkValues(history->values);
     checkMerge(*history);
     if (historyOrder.find_first_of("DMY") != std::string::npos) {
