@@ -88,7 +88,7 @@ Item itemOf(char letter);
 // The value checks of a record, completing what it leaves out: a close with a bid needs the ask
 // not below the bid and the close between them; a close alone stands for ask and bid; ask and
 // bid without a close make the bid the close. False for every other combination.
-inline bool completePrices(ItemValues& values) {
+[[gnu::always_inline]] inline bool completePrices(ItemValues& values) {
   if (values.close > 0 && values.low > 0) {
     return values.high >= values.low && values.close >= values.low && values.close <= values.high;
   }
