@@ -81,9 +81,9 @@ bool contains(std::string_view text, char letter) { return text.find(letter) != 
 
 // A date of the shapes nearly every file writes, at `first`: two-digit fields and a two- or
 // four-digit year between two equal separators (12/18/2026, 18-12-26, 2026-12-18), the year
-// last for D and M and first for Y. Its fields, and `first` moved past it; nothing for any other
-// shape (also a field of another length, or a year of another length), which the run-by-run
-// reading then takes.
+// last for D and M and first for Y. Its fields and where it ends; nothing for any other shape
+// (also a field of another length, or a year of another length), which the run-by-run reading
+// then takes.
 struct CommonDate {
   DateFields fields;
   const char* end = nullptr;
@@ -185,8 +185,7 @@ HistoryItems historyItemsOf(std::string_view order) {
   HistoryItems items;
   for (char letter : order) {
     if (letter == ' ') break;
-    if (items.count == kMostOrderLetters) return HistoryItems{{Item::kNone}, 1};
-    items.items[items.count++] = itemOf(letter);
+    items.items.push_back(itemOf(letter));
   }
   return items;
 }
@@ -195,8 +194,7 @@ std::optional<HistoryRecord> readHistoryRecord(std::string_view record, const Hi
   record = record.substr(0, kExaminedRecordLength);
   HistoryRecord result;
   std::size_t position = 0;
-  for (std::size_t i = 0; i < items.count; ++i) {
-    const Item item = items.items[i];
+  for (const Item item : items.items) {
     switch (item) {
       case Item::kDayFirst:
       case Item::kMonthFirst:

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "update/import_readers.h"
 
@@ -32,12 +33,9 @@ struct HistoryRecord {
   bool operator==(const HistoryRecord&) const = default;
 };
 
-// An item order resolved once for every record of a file: its items up to its first blank. An
-// order of more than kMostOrderLetters letters, which the order entry never makes, reads no
-// record.
+// An item order resolved once for every record of a file: its items up to its first blank.
 struct HistoryItems {
-  Item items[kMostOrderLetters] = {};
-  std::size_t count = 0;
+  std::vector<Item> items;
 };
 HistoryItems historyItemsOf(std::string_view order);
 

@@ -11,8 +11,6 @@
 namespace qk::update {
 
 inline constexpr std::size_t kExaminedRecordLength = 80;
-// The most letters an item order takes.
-inline constexpr std::size_t kMostOrderLetters = 10;
 
 inline bool isImportDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 

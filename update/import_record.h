@@ -14,6 +14,7 @@ namespace qk::update {
 // R an item to reject (any text), S another number to skip, U volume in shares, V volume in
 // hundreds.
 inline constexpr std::string_view kItemLetters = "ABCPRSUV";
+inline constexpr std::size_t kMostOrderLetters = 10;
 
 inline constexpr std::string_view kBadItemText = "Invalid or duplicate item specification";
 inline constexpr std::string_view kNeedsPricesText = "Must include close and/or bid & ask";
