@@ -19,12 +19,6 @@ namespace {
 
 enum class ExistingFile { kNone, kUsable, kUnusable, kCancelled };
 
-void setHistorySize(Program& p, SelectScreen& s, int size) {
-  changeRecord(s.workingCopy,
-               [&](IndexRecord& r) { r.historySize = static_cast<std::int16_t>(size); });
-  drawWorkingItem(p, s, column::kHistorySize, false);
-}
-
 // Looks for a file of the name: kUsable when its header passes the check and its period is the
 // chosen kind's, with `header` read. Opening errors of a missing file (disk full, too many
 // files, write-protected) count as no file; a drive not ready or a folder gone asks for the
@@ -68,6 +62,12 @@ void createNewFile(Program& p, SelectScreen& s, const std::string& name, History
 }
 
 }  // namespace
+
+void setHistorySize(Program& p, SelectScreen& s, int size) {
+  changeRecord(s.workingCopy,
+               [&](IndexRecord& r) { r.historySize = static_cast<std::int16_t>(size); });
+  drawWorkingItem(p, s, column::kHistorySize, false);
+}
 
 void waitAfterFullDisk(Program& p, std::string_view first, std::string_view second) {
   useTextColours(p);
