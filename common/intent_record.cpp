@@ -158,10 +158,13 @@ Status readWholeFile(FileSystem& files, const std::string& name,
                      std::optional<std::vector<std::uint8_t>>& bytes) {
   bytes.reset();
   RandomFile file(files);
-  bool exists = false;
-  if (Status status = file.openExisting(name, exists); !status.ok() || !exists) return status;
+  if (Status status = file.open(name); !status.ok()) {
+    // A name that cannot be a file names a file that does not exist.
+    return status.is(error::kFileNotFound) ? Status::success() : status;
+  }
   std::int64_t length = 0;
   if (Status status = file.length(length); !status.ok()) return status;
+  if (length == 0) return Status::success();
   if (length > static_cast<std::int64_t>(kMaxFileBytes))
     return Status::failure(error::kUnknownHostError, name + " is too large for an intent record");
   std::vector<std::uint8_t> contents(static_cast<std::size_t>(length));

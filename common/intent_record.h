@@ -40,8 +40,8 @@ std::vector<std::uint8_t> encodeIntentRecord(const IntentRecord& record);
 // Nothing when the bytes are not a whole record of this form (tag, lengths or checksum).
 std::optional<IntentRecord> decodeIntentRecord(std::span<const std::uint8_t> bytes);
 
-// The whole present bytes of a data file, or nothing when it is missing (a file found empty is
-// removed, as every reader does).
+// The whole present bytes of a data file, or nothing when it is missing or empty. Nothing is
+// removed: the record only looks.
 Status readWholeFile(FileSystem& files, const std::string& name,
                      std::optional<std::vector<std::uint8_t>>& bytes);
 // Replaces a file whole with `bytes` (a whole-file write: the old file or the new one).

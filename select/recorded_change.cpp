@@ -14,7 +14,9 @@ RecordedChange::~RecordedChange() {
 }
 
 bool RecordedChange::begin(std::vector<std::string> historyNames) {
-  if (const std::optional<std::string> pending = pendingDeletionFile(p_, s_)) historyNames.push_back(*pending);
+  // A deleted security without a history has no file that the index could disagree with.
+  const std::optional<std::string> pending = pendingDeletionFile(p_, s_);
+  if (pending && historySizeOf(s_.restoreBuffer) != 0) historyNames.push_back(*pending);
   if (historyNames.empty()) return true;
   begun_ = recordChange(p_, historyNames);
   return begun_;
