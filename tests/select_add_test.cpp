@@ -352,8 +352,7 @@ TEST_F(SelectAdd, ExistingFileOfTheOtherPeriodIsNotTakenOver) {
 // A damaged file of the name is neither kept nor written over: its message, the security added
 // without a history, the file as it was.
 TEST(SelectAddDamaged, ADamagedExistingFileIsNeitherKeptNorReplaced) {
-  testing::ProgramFixture base(ProgramKind::kStockSelect);
-  const std::string good = testing::historyFileBytes(todayFrom(base.machine.clock.today()), HistoryKind::kDaily, 100);
+  const std::string good = testing::historyFileOfToday(HistoryKind::kDaily, 100);
   for (const testing::DamagedHistory& d : testing::damagedHistories(good)) {
     SCOPED_TRACE(d.what);
     testing::ProgramFixture g(ProgramKind::kStockSelect);

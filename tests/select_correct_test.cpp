@@ -114,8 +114,7 @@ TEST_F(SelectCorrect, MissingFileLeavesTheSizeAlone) {
 // A damaged file is refused as a missing one is, with its own message: the size stays, and the
 // file is neither removed nor rewritten.
 TEST(SelectCorrectDamaged, DamagedFileLeavesTheSizeAndTheFileAlone) {
-  testing::ProgramFixture base(ProgramKind::kStockSelect);
-  const std::string good = testing::historyFileBytes(todayFrom(base.machine.clock.today()), HistoryKind::kDaily, 100);
+  const std::string good = testing::historyFileOfToday(HistoryKind::kDaily, 100);
   for (const testing::DamagedHistory& d : testing::damagedHistories(good)) {
     SCOPED_TRACE(d.what);
     testing::ProgramFixture g(ProgramKind::kStockSelect);

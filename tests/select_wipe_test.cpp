@@ -196,9 +196,7 @@ TEST_F(SelectWipe, DiskTrapWhileCompletingThePendingDeletion) {
 // Completing the deletion of a security whose file is damaged leaves that file as it is, with
 // its message, as a missing file is passed over; the deletion itself goes on.
 TEST(SelectWipeDamaged, CompletingTheDeletionLeavesADamagedFileAsItWas) {
-  testing::ProgramFixture base(ProgramKind::kStockSelect);
-  const Today today = todayFrom(base.machine.clock.today());
-  const std::string good = testing::historyFileBytes(today, HistoryKind::kDaily, 100);
+  const std::string good = testing::historyFileOfToday(HistoryKind::kDaily, 100);
   for (const bool quit : {false, true}) {
     for (const testing::DamagedHistory& d : testing::damagedHistories(good)) {
       SCOPED_TRACE(d.what + (quit ? ", then Q" : ", then another W"));
@@ -208,7 +206,7 @@ TEST(SelectWipeDamaged, CompletingTheDeletionLeavesADamagedFileAsItWas) {
                                                                    security("BETA", "B", -60),
                                                                    security("GAMMA", "C", 0)}));
       g.machine.writeFile("DA.QKP", d.bytes);
-      g.machine.writeFile("DB.QKP", testing::historyFileBytes(today, HistoryKind::kDaily, 60));
+      g.machine.writeFile("DB.QKP", testing::historyFileOfToday(HistoryKind::kDaily, 60));
       g.machine.console.type("w").type("y").type(quit ? "q" : "wy");
       g.runEntry(select::runStockSelect);
       EXPECT_TRUE(testing::sameFile(g.machine.readFile("DA.QKP"), d.bytes));
