@@ -1,6 +1,7 @@
 #include "select/pending_deletion.h"
 
 #include "common/history_format.h"
+#include "common/messages.h"
 #include "select/file_traps.h"
 
 namespace qk::select {
@@ -19,6 +20,20 @@ bool fileStillUsed(const Program& p, const SelectScreen& s, const std::string& n
   return false;
 }
 
+// Removes the deleted security's file, unless it is damaged: that one is reported and left as
+// it is, as a missing one is passed over.
+RemoveOutcome removeUnlessDamaged(Program& p, const std::string& name) {
+  PriceHistory history;
+  const std::optional<RingReadResult> read = readPriceFile(p, name, history);
+  if (!read) return RemoveOutcome::kCancelled;
+  if (*read == RingReadResult::kMissing) return RemoveOutcome::kDone;
+  if (*read == RingReadResult::kDamaged) {
+    showError(p, kHistoryDamagedText);
+    return RemoveOutcome::kDone;
+  }
+  return removePriceFile(p, name);
+}
+
 }  // namespace
 
 bool sameSecurity(const IndexRecordBytes& a, const IndexRecordBytes& b) {
@@ -31,7 +46,7 @@ bool sameSecurity(const IndexRecordBytes& a, const IndexRecordBytes& b) {
 bool completePendingDeletion(Program& p, SelectScreen& s) {
   if (isEmptyIndexRecord(s.restoreBuffer)) return true;
   const std::string name = fileOf(p, s.restoreBuffer);
-  if (!fileStillUsed(p, s, name) && removePriceFile(p, name) == RemoveOutcome::kCancelled)
+  if (!fileStillUsed(p, s, name) && removeUnlessDamaged(p, name) == RemoveOutcome::kCancelled)
     return false;
   s.restoreBuffer = blankIndexRecord();
   return true;

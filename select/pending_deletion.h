@@ -13,8 +13,9 @@ bool sameSecurity(const IndexRecordBytes& a, const IndexRecordBytes& b);
 
 // When the restore buffer holds a record, removes its price history file and empties the
 // buffer. The file is kept when an entry 1..N still names it (same kind letter and symbol). A
-// missing file is ignored. Returns false, with the buffer unchanged, when the user pressed Esc
-// at a disk prompt.
+// missing file is ignored; a damaged one is kept as it is, with "Price history file is
+// damaged!". Returns false, with the buffer unchanged, when the user pressed Esc at a disk
+// prompt.
 bool completePendingDeletion(Program& p, SelectScreen& s);
 
 // Completes the pending deletion first when the deleted record and `record` are the same
