@@ -35,8 +35,9 @@ Attempt afterWriteError(Program& p, const Status& status) {
   return std::nullopt;
 }
 
-HistoryOutcome reportMissing(Program& p) {
-  showError(p, kHistoryMissingText);
+// A file that cannot be used: the message, the operation given up.
+HistoryOutcome reportUnusable(Program& p, std::string_view message) {
+  showError(p, message);
   clearRows(p, 22);
   return HistoryOutcome::kCancelled;
 }
@@ -61,14 +62,17 @@ std::vector<std::uint8_t> windowBytes(Program& p, const HistoryWindow& window, i
   return bytes;
 }
 
-// Reads the header and, when it passes, all its slots. `history` is set only for kOk.
+// Reads the header and, when it passes and the file has its length, the whole file. `history`
+// is set only for kOk.
 Status readRing(RandomFile& file, PriceHistory& history, RingReadResult& result) {
+  std::int64_t length = 0;
+  if (Status status = file.length(length); !status.ok()) return status;
   HistoryRecordBytes record{};
   if (Status status = file.read(0, record); !status.ok()) return status;
   const HistoryHeader header = decodeHistoryHeader(record);
   switch (checkHistoryHeader(header)) {
     case HistoryHeaderCheck::kDamaged:
-      result = RingReadResult::kMissing;
+      result = RingReadResult::kDamaged;
       return Status::success();
     case HistoryHeaderCheck::kTooManySlots:
       result = RingReadResult::kTooManySlots;
@@ -76,11 +80,16 @@ Status readRing(RandomFile& file, PriceHistory& history, RingReadResult& result)
     case HistoryHeaderCheck::kValid:
       break;
   }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(header.slotCount + 1) * kHistoryRecordLength);
+  // Only a file of the header's length is read whole, so no read goes past 319 slots.
+  if (length != historyFileLength(header.slotCount)) {
+    result = RingReadResult::kDamaged;
+    return Status::success();
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
   if (Status status = file.read(0, bytes); !status.ok()) return status;
   std::optional<PriceHistory> decoded = decodeHistory(bytes);
   if (!decoded) {
-    result = RingReadResult::kMissing;
+    result = RingReadResult::kDamaged;
     return Status::success();
   }
   history = std::move(*decoded);
@@ -93,7 +102,7 @@ Attempt readOnce(Program& p, const std::string& name, HistoryWindow& window) {
   RandomFile file(p.platform.files);
   switch (openExistingFile(p, file, name)) {
     case OpenEnd::kOpen: break;
-    case OpenEnd::kMissing: return reportMissing(p);
+    case OpenEnd::kMissing: return reportUnusable(p, kHistoryMissingText);
     case OpenEnd::kTryAgain: return std::nullopt;
     case OpenEnd::kGivenUp: return HistoryOutcome::kCancelled;
   }
@@ -106,11 +115,12 @@ Attempt readOnce(Program& p, const std::string& name, HistoryWindow& window) {
   status = file.close();
   if (!status.ok()) reportFatalError(p, status);
 
+  if (result == RingReadResult::kDamaged) return reportUnusable(p, kHistoryDamagedText);
   // The window holds 319 entries: a file with more slots, or one whose latest slot has no date
   // to count back from, is as unusable here as a missing one.
   const std::optional<HistoryWindow> read =
       result == RingReadResult::kOk ? windowFromHistory(history) : std::nullopt;
-  if (!read) return reportMissing(p);
+  if (!read) return reportUnusable(p, kHistoryMissingText);
   window = *read;
   clearRows(p, 22);
   return HistoryOutcome::kDone;
@@ -238,19 +248,6 @@ HistoryOutcome HeldHistoryWrites::commit() {
   });
 }
 
-Status readHistoryHeader(FileSystem& files, const std::string& name, bool& exists,
-                         HistoryHeader& header) {
-  RandomFile file(files);
-  if (Status status = file.openExisting(name, exists); !status.ok() || !exists) return status;
-  HistoryRecordBytes record{};
-  if (Status status = file.read(0, record); !status.ok()) return status;
-  if (Status status = file.close(); !status.ok()) return status;
-  // The header as it stands, usable or not: the caller decides, and a damaged file is never
-  // taken for a missing one (which would be written over).
-  header = decodeHistoryHeader(record);
-  return Status::success();
-}
-
 PromptedRead readHistoryRingUntilRead(Program& p, const std::string& name, PriceHistory& history) {
   for (;;) {
     showWorking(p, kReadingHistoryDataText);
@@ -265,6 +262,9 @@ PromptedRead readHistoryRingUntilRead(Program& p, const std::string& name, Price
         case RingReadResult::kTooManySlots: return PromptedRead::kTooManySlots;
         case RingReadResult::kMissing:
           again = askAfterDiskProblem(p, kHistoryMissingText) == DiskAnswer::kRetry;
+          break;
+        case RingReadResult::kDamaged:
+          again = askAfterDiskProblem(p, kHistoryDamagedText) == DiskAnswer::kRetry;
           break;
       }
     }

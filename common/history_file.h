@@ -12,6 +12,9 @@
 namespace qk {
 
 inline constexpr std::string_view kHistoryMissingText = "Price history missing from data disk.";
+// Where a reader would report a missing file, a damaged one (decodeHistory refuses it) gets this;
+// the file is then left exactly as it is.
+inline constexpr std::string_view kHistoryDamagedText = "Price history file is damaged!";
 // What the data entry and price update programs show on row 22 while they read or write a ring.
 inline constexpr std::string_view kReadingHistoryDataText = "Reading price history data, one moment please ...";
 inline constexpr std::string_view kWritingHistoryDataText = "Writing price history data, one moment please ...";
@@ -33,8 +36,9 @@ HistoryOutcome createHistoryFile(Program& p, const std::string& name, int& slots
                                  HistoryKind kind, const Today& today);
 
 // Loads a file into the calendar window, with "Reading price history, one moment please ..."
-// on row 22 meanwhile. A missing file (also 61, 67, 70 at the open, or a damaged header) gives
-// "Price history missing from data disk." and kCancelled.
+// on row 22 meanwhile. A missing file (also 61, 67, 70 at the open, more than 319 slots, or a
+// latest slot without a date) gives "Price history missing from data disk." and kCancelled; a
+// damaged one kHistoryDamagedText and kCancelled.
 HistoryOutcome readWindow(Program& p, const std::string& name, HistoryWindow& window);
 
 // Writes the header and the last `slots` entries of the window, replacing the file as a whole,
@@ -49,7 +53,8 @@ HistoryOutcome writeWindow(Program& p, const std::string& name, int& slots,
 // decide the messages and prompts.
 enum class RingReadResult {
   kOk,
-  kMissing,       // no file (a file found empty has been removed), or damaged
+  kMissing,       // no file (a file found empty has been removed)
+  kDamaged,       // decodeHistory refuses the file: it is left as it is, and `history` unchanged
   kTooManySlots,  // a valid header but more than 319 slots
 };
 // With `keepOpen`, a ring read kOk stays open in it, for writeHistoryRing to write it back
@@ -61,9 +66,9 @@ Status writeHistoryRing(FileSystem& files, const std::string& name, const PriceH
 Status writeHistoryRing(FileSystem& files, RandomFile& file, const std::string& name,
                         const PriceHistory& history);
 // readHistoryRing with kReadingHistoryDataText on row 22 and the prompts of a program that needs
-// the file to go on: a missing or damaged file gets kHistoryMissingText and the diskette prompt,
-// a drive not ready or a folder that has gone the prompt of its code; Enter reads again. Any
-// other code ends in the fatal report.
+// the file to go on: a missing file gets kHistoryMissingText and the diskette prompt, a damaged
+// one kHistoryDamagedText and the same prompt, a drive not ready or a folder that has gone the
+// prompt of its code; Enter reads again. Any other code ends in the fatal report.
 enum class PromptedRead { kRead, kTooManySlots, kGivenUp };
 PromptedRead readHistoryRingUntilRead(Program& p, const std::string& name, PriceHistory& history);
 // writeHistoryRing with the write trap: 61, 67, 70 or a drive not ready give the code's
@@ -94,11 +99,5 @@ class HeldHistoryWrites {
  private:
   Program& p_;
 };
-
-// The header of an existing file, for the question whether to keep it. `exists` is false when
-// the file is missing (a file found empty is removed). The header is returned as
-// it stands: check it with checkHistoryHeader before taking anything from it.
-Status readHistoryHeader(FileSystem& files, const std::string& name, bool& exists,
-                         HistoryHeader& header);
 
 }  // namespace qk

@@ -1,6 +1,7 @@
 #include "common/history_format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "common/binary_fields.h"
@@ -54,6 +55,13 @@ std::array<float, 8> valuesOf(const HistorySlot& slot) {
           slot.close, slot.firstAverage, slot.middleAverage, slot.lastAverage};
 }
 
+// Whether no value of the slot reaches kHistoryValueLimit in magnitude.
+bool isPlausibleSlot(const HistorySlot& slot) {
+  const auto values = valuesOf(slot);
+  return std::all_of(values.begin(), values.end(),
+                     [](float value) { return std::abs(value) < kHistoryValueLimit; });
+}
+
 // Copies the seven values after the date.
 void copyValues(const HistorySlot& from, HistorySlot& to) {
   const float date = to.date;
@@ -82,6 +90,8 @@ std::string priceFileName(std::string_view dataPath, const IndexRecord& record) 
 std::int64_t historyRecordOffset(int slot) {
   return static_cast<std::int64_t>(slot) * static_cast<std::int64_t>(kHistoryRecordLength);
 }
+
+std::int64_t historyFileLength(int slotCount) { return historyRecordOffset(slotCount + 1); }
 
 HistoryHeader decodeHistoryHeader(HistoryRecordView record) {
   HistoryHeader header;
@@ -171,9 +181,13 @@ std::optional<PriceHistory> decodeHistory(std::span<const std::uint8_t> fileByte
   PriceHistory history;
   history.header = decodeHistoryHeader(recordOf(fileBytes, 0));
   if (checkHistoryHeader(history.header) != HistoryHeaderCheck::kValid) return std::nullopt;
-  history.slots.reserve(static_cast<std::size_t>(history.header.slotCount));
-  for (int slot = 1; slot <= history.header.slotCount; ++slot) {
-    history.slots.push_back(decodeHistorySlot(recordOf(fileBytes, static_cast<std::size_t>(slot))));
+  const int n = history.header.slotCount;
+  if (static_cast<std::int64_t>(fileBytes.size()) != historyFileLength(n)) return std::nullopt;
+  history.slots.reserve(static_cast<std::size_t>(n));
+  for (int slot = 1; slot <= n; ++slot) {
+    const HistorySlot decoded = decodeHistorySlot(recordOf(fileBytes, static_cast<std::size_t>(slot)));
+    if (!isPlausibleSlot(decoded)) return std::nullopt;
+    history.slots.push_back(decoded);
   }
   return history;
 }

@@ -43,6 +43,12 @@ std::string priceFileName(std::string_view dataPath, const IndexRecord& record);
 
 // Byte offset of record `slot` + 1, the record of slot `slot` (0 for the header).
 std::int64_t historyRecordOffset(int slot);
+// The length of every file of `slotCount` slots: the header and one record a slot. Every
+// program writes exactly that, so a file of another length is damaged.
+std::int64_t historyFileLength(int slotCount);
+// Slot values of this magnitude or more never occur in a file the suite wrote: such a slot is
+// damaged.
+inline constexpr float kHistoryValueLimit = 1e9F;
 
 enum class HistoryFormat {
   kCurrent,   // begins with the tag "QKP2"
@@ -73,7 +79,7 @@ HistoryRecordBytes encodeHistoryHeader(const HistoryHeader& header);
 enum class HistoryHeaderCheck {
   kValid,         // 1 <= N <= 319, 1 <= latest slot <= N, period 1 or 7
   kTooManySlots,  // N above 319, all else as for kValid: the data entry program says so
-  kDamaged,       // anything else: the reader takes its missing-file path
+  kDamaged,       // anything else: the reader refuses the file as damaged
 };
 // No reader uses the slots of a header that is not valid, so nothing is read out of bounds and
 // nothing is rewritten from a damaged header.
@@ -121,8 +127,9 @@ int oldestSlot(const HistoryHeader& header);
 // up to N, then from 1 up to the latest.
 int chronologicalSlot(const HistoryHeader& header, int position);
 
-// A whole file's bytes as a ring, or nothing when its header is not kValid. Bytes missing at
-// the end of a short file read as zero, as a record read past the end of a file does.
+// A whole file's bytes as a ring, or nothing when the file is damaged: its header is not kValid,
+// its length is not historyFileLength(N), or a value of slots 1..N has a magnitude of
+// kHistoryValueLimit or more. The rules are the same for both header formats.
 std::optional<PriceHistory> decodeHistory(std::span<const std::uint8_t> fileBytes);
 // The file's bytes: the header in the current format with N = slots.size(), then the slots.
 // Fails with 9 (subscript out of range) for a ring of no slots or more than 319, with 6 when a

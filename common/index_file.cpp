@@ -210,12 +210,12 @@ Attempt loadOnce(Program& p, IndexTable& index) {
   return IndexOutcome::kDone;
 }
 
-// Stages the header and, when the table changed, the entries (or, creating, `capacity` blank
-// records), then closes: the writes reach the disk as a whole at the close, so an error of a
-// write shows there.
-Status writeIndex(RandomFile& file, const IndexTable& index, bool creating) {
+// Stages the header and, `withEntries`, the entries (or, creating, `capacity` blank records),
+// then closes: the writes reach the disk as a whole at the close, so an error of a write shows
+// there.
+Status writeIndex(RandomFile& file, const IndexTable& index, bool creating, bool withEntries) {
   Status status = file.write(0, savedIndexHeader(headerOf(index)));
-  if (status.ok() && index.changed) {
+  if (status.ok() && withEntries) {
     if (index.entryCount > 0) {
       status = file.write(indexRecordOffset(1), entryBytes(index, index.entryCount));
     } else if (creating) {
@@ -263,7 +263,10 @@ Attempt saveOnce(Program& p, IndexTable& index, bool creating) {
     if (!carriesStamp(readIndexHeader(record), index.stamp)) return askBeforeGivingUp(p, file, kWrongDiskText);
   }
 
-  status = writeIndex(file, index, creating);
+  // An index cut short since it was read gets the entries from memory with its header: a header
+  // is never written over a file too short for the entries it counts.
+  const bool tooShort = index.entryCount > 0 && length < indexRecordOffset(index.entryCount + 1);
+  status = writeIndex(file, index, creating, index.changed || tooShort);
   if (!status.ok()) {
     file.discard();
     // The old index, if any, is as it was; a new one that failed is not left behind.

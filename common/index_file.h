@@ -53,8 +53,9 @@ IndexOutcome renewIndexStamp(Program& p, IndexTable& index);
 IndexOutcome loadIndex(Program& p, IndexTable& index);
 
 // Rewrites the header; when `changed`, also entries 1..N (or, creating with N = -1, `capacity`
-// blank records and N := 0), then clears `changed`. The index is written only to the diskette
-// it was read from. Callers repeat it while it returns kCancelled, except where they say
+// blank records and N := 0), then clears `changed`. An index on disk too short for the N
+// entries held (cut short since it was read) gets them written as well, so that no header ever
+// counts entries its file lacks. The index is written only to the diskette it was read from. Callers repeat it while it returns kCancelled, except where they say
 // otherwise. Once records are read or written (another diskette, a drive not ready, and for an
 // existing index 61, 67 or 70), Enter tries again and Esc gives the save up only when the user
 // confirms it: kGivenUp, the file on disk as it was and `changed` still set.

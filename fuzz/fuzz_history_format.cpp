@@ -1,7 +1,9 @@
-// Arbitrary bytes as a price history file. Reading never faults; a file that reads is written
-// back to bytes that read the same; its ring order visits every slot once; its calendar window
-// written back and read again is the same window.
+// Arbitrary bytes as a price history file. Reading never faults; a file reads exactly when its
+// header is valid, its length is the header's and no slot value reaches the limit; a file that
+// reads is written back to bytes that read the same; its ring order visits every slot once; its
+// calendar window written back and read again is the same window.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -14,6 +16,20 @@ using qk::PriceHistory;
 
 void require(bool condition) {
   if (!condition) __builtin_trap();
+}
+
+// Whether every value of slots 1..N of a file of the header's length stays below the limit.
+bool slotsPlausible(std::span<const std::uint8_t> bytes, int n) {
+  for (int slot = 1; slot <= n; ++slot) {
+    const auto record = bytes.subspan(static_cast<std::size_t>(qk::historyRecordOffset(slot)))
+                            .first<qk::kHistoryRecordLength>();
+    const qk::HistorySlot s = qk::decodeHistorySlot(record);
+    for (const float value : {s.date, s.volume, s.high, s.low, s.close, s.firstAverage,
+                              s.middleAverage, s.lastAverage}) {
+      if (!(std::fabs(value) < qk::kHistoryValueLimit)) return false;
+    }
+  }
+  return true;
 }
 
 void checkRing(const qk::HistoryHeader& header) {
@@ -74,8 +90,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qk::HistoryRecordBytes headerBytes{};
   std::copy_n(data, std::min(size, headerBytes.size()), headerBytes.begin());
   const qk::HistoryHeader header = qk::decodeHistoryHeader(headerBytes);
-  require(history.has_value() ==
-          (qk::checkHistoryHeader(header) == qk::HistoryHeaderCheck::kValid));
+  const bool headerValid = qk::checkHistoryHeader(header) == qk::HistoryHeaderCheck::kValid;
+  const bool lengthRight =
+      headerValid && static_cast<std::int64_t>(size) == qk::historyFileLength(header.slotCount);
+  require(history.has_value() == (lengthRight && slotsPlausible(bytes, header.slotCount)));
   if (!history) return 0;
   require(history->slots.size() == static_cast<std::size_t>(history->header.slotCount));
 

@@ -12,6 +12,16 @@ bool askAgainAfter(Program& p, const Status& status) {
   return askAfterDiskError(p, status) == DiskAnswer::kRetry;
 }
 
+std::optional<RingReadResult> readPriceFile(Program& p, const std::string& name, PriceHistory& history) {
+  for (;;) {
+    RingReadResult result = RingReadResult::kMissing;
+    const Status status = readHistoryRing(p.platform.files, name, history, result);
+    if (status.ok()) return result;
+    if (isCreateError(status)) return RingReadResult::kMissing;
+    if (!askAgainAfter(p, status)) return std::nullopt;
+  }
+}
+
 RemoveOutcome removePriceFile(Program& p, const std::string& name) {
   for (;;) {
     const Status status = p.platform.files.remove(name);

@@ -3,9 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/data_file_traps.h"
 #include "common/dialogue.h"
-#include "common/fatal_report.h"
 #include "common/history_file.h"
 #include "common/history_format.h"
 #include "common/messages.h"
@@ -17,29 +15,27 @@ namespace qk::select {
 
 namespace {
 
-enum class ExistingFile { kNone, kUsable, kUnusable, kCancelled };
+enum class ExistingFile { kNone, kUsable, kUnusable, kDamaged, kCancelled };
 
-// Looks for a file of the name: kUsable when its header passes the check and its period is the
-// chosen kind's, with `header` read. Opening errors of a missing file (disk full, too many
-// files, write-protected) count as no file; a drive not ready or a folder gone asks for the
-// diskette.
+// Looks for a file of the name, read whole: kUsable when it reads and its period is the chosen
+// kind's, with `header` read; kDamaged when decodeHistory refuses it. Opening errors of a
+// missing file (disk full, too many files, write-protected) count as no file; a drive not ready
+// or a folder gone asks for the diskette.
 ExistingFile findExistingFile(Program& p, const std::string& name, HistoryKind kind,
                               HistoryHeader& header) {
-  for (;;) {
-    bool exists = false;
-    const Status status = readHistoryHeader(p.platform.files, name, exists, header);
-    if (isCreateError(status)) return ExistingFile::kNone;
-    if (status.is(error::kDiskNotReady) || status.is(error::kPathNotFound)) {
-      if (askAgainAfter(p, status)) continue;
-      return ExistingFile::kCancelled;
-    }
-    if (!status.ok()) reportFatalError(p, status);
-    if (!exists) return ExistingFile::kNone;
-    const int period = kind == HistoryKind::kDaily ? kDailyPeriod : kWeeklyPeriod;
-    if (checkHistoryHeader(header) != HistoryHeaderCheck::kValid || header.period != period)
-      return ExistingFile::kUnusable;
-    return ExistingFile::kUsable;
+  PriceHistory history;
+  const std::optional<RingReadResult> read = readPriceFile(p, name, history);
+  if (!read) return ExistingFile::kCancelled;
+  switch (*read) {
+    case RingReadResult::kMissing: return ExistingFile::kNone;
+    case RingReadResult::kDamaged: return ExistingFile::kDamaged;
+    case RingReadResult::kTooManySlots: return ExistingFile::kUnusable;
+    case RingReadResult::kOk: break;
   }
+  const int period = kind == HistoryKind::kDaily ? kDailyPeriod : kWeeklyPeriod;
+  if (history.header.period != period) return ExistingFile::kUnusable;
+  header = history.header;
+  return ExistingFile::kUsable;
 }
 
 // Asks whether to keep the file; Yes or Esc keep it.
@@ -83,13 +79,16 @@ void setUpPriceHistory(Program& p, SelectScreen& s) {
   const HistoryKind kind = historyKindOf(size);
   const std::string name = priceFileName(p.settings.dataPath(), decodeIndexRecord(s.workingCopy));
   HistoryHeader header;
-  switch (findExistingFile(p, name, kind, header)) {
+  const ExistingFile found = findExistingFile(p, name, kind, header);
+  switch (found) {
     case ExistingFile::kCancelled:
       setHistorySize(p, s, 0);
       return;
     case ExistingFile::kUnusable:
+    case ExistingFile::kDamaged:
+      // The file stays as it is: the security goes on without a history.
       setHistorySize(p, s, 0);
-      showError(p, "Price history file not available.");
+      showError(p, found == ExistingFile::kDamaged ? kHistoryDamagedText : "Price history file not available.");
       return;
     case ExistingFile::kUsable:
       if (keepExistingFile(p)) {

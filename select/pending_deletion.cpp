@@ -1,6 +1,7 @@
 #include "select/pending_deletion.h"
 
 #include "common/history_format.h"
+#include "common/messages.h"
 #include "select/file_traps.h"
 
 namespace qk::select {
@@ -17,6 +18,20 @@ bool fileStillUsed(const Program& p, const SelectScreen& s, const std::string& n
     if (historySizeOf(s.entry(i)) != 0 && fileOf(p, s.entry(i)) == name) return true;
   }
   return false;
+}
+
+// Removes the deleted security's file, unless it is damaged: that one is reported and left as
+// it is, as a missing one is passed over.
+RemoveOutcome removeUnlessDamaged(Program& p, const std::string& name) {
+  PriceHistory history;
+  const std::optional<RingReadResult> read = readPriceFile(p, name, history);
+  if (!read) return RemoveOutcome::kCancelled;
+  if (*read == RingReadResult::kMissing) return RemoveOutcome::kDone;
+  if (*read == RingReadResult::kDamaged) {
+    showError(p, kHistoryDamagedText);
+    return RemoveOutcome::kDone;
+  }
+  return removePriceFile(p, name);
 }
 
 }  // namespace
@@ -38,7 +53,7 @@ std::optional<std::string> pendingDeletionFile(const Program& p, const SelectScr
 bool completePendingDeletion(Program& p, SelectScreen& s) {
   if (isEmptyIndexRecord(s.restoreBuffer)) return true;
   const std::optional<std::string> name = pendingDeletionFile(p, s);
-  if (name && removePriceFile(p, *name) == RemoveOutcome::kCancelled) return false;
+  if (name && removeUnlessDamaged(p, *name) == RemoveOutcome::kCancelled) return false;
   s.restoreBuffer = blankIndexRecord();
   return true;
 }

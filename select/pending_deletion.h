@@ -20,8 +20,9 @@ std::optional<std::string> pendingDeletionFile(const Program& p, const SelectScr
 
 // When the restore buffer holds a record, removes its price history file and empties the
 // buffer. The file is kept when an entry 1..N still names it (same kind letter and symbol). A
-// missing file is ignored. Returns false, with the buffer unchanged, when the user pressed Esc
-// at a disk prompt.
+// missing file is ignored; a damaged one is kept as it is, with "Price history file is
+// damaged!". Returns false, with the buffer unchanged, when the user pressed Esc at a disk
+// prompt.
 bool completePendingDeletion(Program& p, SelectScreen& s);
 
 // Completes the pending deletion first when the deleted record and `record` are the same

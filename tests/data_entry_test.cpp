@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/damaged_histories.h"
+#include "tests/data_file_fixture.h"
 #include "tests/entry_test_fixture.h"
 
 namespace qk {
@@ -117,6 +119,27 @@ TEST_F(EntryTest, AMissingHistoryGivenUpGoesBackToTheStockSelectScreen) {
   EXPECT_EQ(f.rowAt(keys().waits()[0], 25), "Price history missing from data disk.");
   EXPECT_EQ(f.machine.programs.started(), "QKADDEL2");
   EXPECT_FALSE(f.machine.fileExists("DIBM.QKP")) << "nothing was created";
+}
+
+// A damaged history is refused where a missing one would be, for the entry screen and for the
+// chart alike: the message and the diskette prompt, Esc back to the stock select screen, the
+// file as it was.
+TEST(EntryStartDamaged, ADamagedHistoryIsRefusedAndLeftAsItWas) {
+  for (const char letter : {'E', 'G'}) {
+    for (const testing::DamagedHistory& d : testing::damagedHistories(testing::historyBytes(entryHistory(100, 60)))) {
+      SCOPED_TRACE(d.what + " at " + letter);
+      testing::EntryMachine m;
+      m.writeIndex({m.ibm()});
+      m.f.machine.writeFile("DIBM.QKP", d.bytes);
+      m.keys().esc();
+      m.run(letter);
+      ASSERT_EQ(m.keys().waits().size(), 1u);
+      EXPECT_EQ(m.f.rowAt(m.keys().waits()[0], 25), "Price history file is damaged!");
+      EXPECT_EQ(m.f.rowAt(m.keys().waits()[0], 23), "Insert the correct diskette in the system drive and close the door.");
+      EXPECT_EQ(m.f.machine.programs.started(), "QKADDEL2");
+      EXPECT_TRUE(testing::sameFile(m.f.machine.readFile("DIBM.QKP"), d.bytes));
+    }
+  }
 }
 
 TEST_F(EntryTest, TheChartStartChecksTheAdapterAndTheData) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/damaged_histories.h"
 #include "tests/data_file_fixture.h"
 
 namespace qk {
@@ -16,6 +17,7 @@ using namespace testing;
 constexpr char kName[] = "B:\\DATA\\DIBM.QKP";
 constexpr char kOnHost[] = "../diskb/DATA/DIBM.QKP";
 constexpr char kMissingText[] = "Price history missing from data disk.";
+constexpr char kDamagedText[] = "Price history file is damaged!";
 constexpr char kReadingText[] = "Reading price history, one moment please ...";
 constexpr char kWritingText[] = "Writing price history, one moment please ...";
 // Friday, December 18, 2026.
@@ -260,13 +262,14 @@ TEST(ReadWindow, ReadsThePreviousFormatAndTheRewriteConvertsIt) {
   }
 }
 
-// No file, an empty one, an open that had to create the file, or a header that no reader can
-// use: the message, and nothing left behind or changed.
-TEST(ReadWindow, MissingOrUnusableFileCancels) {
+// No file, an empty one, an open that had to create the file, a file the window cannot hold,
+// or a damaged one: the message, and nothing left behind or changed.
+TEST(ReadWindow, MissingUnusableOrDamagedFileCancels) {
   struct Case {
-    const char* name;
+    std::string name;
     std::optional<std::string> contents;
     int openCode;
+    const char* message = kMissingText;
   };
   std::string over319 = fileOf(ring(319, 319)) + std::string(32, '\0');
   over319[8] = 64;  // bytes 9-10: 320
@@ -280,18 +283,20 @@ TEST(ReadWindow, MissingOrUnusableFileCancels) {
   latestBeyond[12] = 41;
   std::string period2 = fileOf(ring(40, 40));
   period2[10] = 2;
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"no file", std::nullopt, 0},
       {"empty file", std::string(), 0},
       {"disk full at the open", std::nullopt, 61},
       {"directory full at the open", std::nullopt, 67},
       {"write protected at the open", std::nullopt, 70},
-      {"no slots", zeroSlots, 0},
-      {"latest slot beyond the count", latestBeyond, 0},
-      {"period of 2 days", period2, 0},
+      {"no slots", zeroSlots, 0, kDamagedText},
+      {"latest slot beyond the count", latestBeyond, 0, kDamagedText},
+      {"period of 2 days", period2, 0, kDamagedText},
       {"more than 319 slots", over319, 0},
       {"latest slot without a date", fileOf(noLatestDate), 0},
   };
+  for (const DamagedHistory& d : testing::damagedHistories(fileOf(ring(100, 60))))
+    cases.push_back({d.what, d.bytes, 0, kDamagedText});
   for (const Case& c : cases) {
     DataFileFixture f;
     useDataDiskette(f);
@@ -303,7 +308,7 @@ TEST(ReadWindow, MissingOrUnusableFileCancels) {
     ASSERT_TRUE(f.run([&](Program& p) { outcome = readWindow(p, kName, window); }));
     EXPECT_EQ(outcome, HistoryOutcome::kCancelled) << c.name;
     EXPECT_EQ(window.period, 7) << c.name;
-    EXPECT_EQ(f.row(25), kMissingText) << c.name;
+    EXPECT_EQ(f.row(25), c.message) << c.name;
     EXPECT_EQ(f.row(22), "") << c.name;
     EXPECT_EQ(f.waits(), 0) << c.name;
     if (c.contents && !c.contents->empty()) {
@@ -676,9 +681,10 @@ TEST(HistoryRing, WritesAndReadsTheRingInFileOrder) {
   EXPECT_EQ(f.machine.readFile(kOnHost).size(), 32u * 32u);
 }
 
+// A damaged file is a result of its own, distinct from a missing one, and stays as it is.
 TEST(HistoryRing, ReadTellsMissingDamagedAndTooManySlots) {
   struct Case {
-    const char* name;
+    std::string name;
     std::optional<std::string> contents;
     RingReadResult result;
   };
@@ -687,29 +693,39 @@ TEST(HistoryRing, ReadTellsMissingDamagedAndTooManySlots) {
   over319[9] = 1;
   std::string latestZero = fileOf(ring(40, 40));
   latestZero[12] = 0;
+  std::string period3 = fileOf(ring(52, 7, kWeeklyPeriod));
+  period3[10] = 3;
   const std::string full = fileOf(ring(100, 50));
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"no file", std::nullopt, RingReadResult::kMissing},
       {"empty file", std::string(), RingReadResult::kMissing},
-      {"latest slot 0", latestZero, RingReadResult::kMissing},
+      {"a good file", full, RingReadResult::kOk},
+      {"latest slot 0 of 40", latestZero, RingReadResult::kDamaged},
+      {"period 3", period3, RingReadResult::kDamaged},
       {"320 slots", over319, RingReadResult::kTooManySlots},
-      {"short file", full.substr(0, 51 * 32 + 7), RingReadResult::kOk},
+      // Too big is told by the header alone: the file is never read past 319 slots.
+      {"320 slots, short", over319.substr(0, 40 * 32), RingReadResult::kTooManySlots},
+      {"short file", full.substr(0, 51 * 32 + 7), RingReadResult::kDamaged},
   };
+  for (const DamagedHistory& d : testing::damagedHistories(full)) cases.push_back({d.what, d.bytes, RingReadResult::kDamaged});
   for (const Case& c : cases) {
     DataFileFixture f(ProgramKind::kDataEntry);
     useDataDiskette(f);
     if (c.contents) f.machine.writeFile(kOnHost, *c.contents);
-    PriceHistory read;
+    PriceHistory read = ring(31, 31);
+    const PriceHistory before = read;
     RingReadResult result{};
     ASSERT_TRUE(readHistoryRing(f.files, kName, read, result).ok()) << c.name;
     EXPECT_EQ(result, c.result) << c.name;
-    EXPECT_EQ(f.machine.fileExists(kOnHost), c.contents && !c.contents->empty()) << c.name;
+    if (c.contents && !c.contents->empty()) {
+      EXPECT_TRUE(sameFile(f.machine.readFile(kOnHost), *c.contents)) << c.name;
+    } else {
+      EXPECT_FALSE(f.machine.fileExists(kOnHost)) << c.name;
+    }
     if (c.result == RingReadResult::kOk) {
-      // Records past the end of the file read as zeros.
-      ASSERT_EQ(read.slots.size(), 100u);
-      EXPECT_EQ(read.slots[49], ring(100, 50).slots[49]);
-      EXPECT_EQ(read.slots[50].close, 0);
-      EXPECT_EQ(read.slots[99], HistorySlot{});
+      EXPECT_EQ(read, ring(100, 50)) << c.name;
+    } else {
+      EXPECT_EQ(read, before) << c.name;
     }
   }
 }
@@ -736,34 +752,13 @@ TEST(HistoryRing, HostErrorsReachTheCallerAndLeaveTheOldFile) {
   f.machine.faults.add(fault(FileOperation::kCommit, 61));
   EXPECT_EQ(writeHistoryRing(f.files, "B:\\DATA\\WXON.QKP", ring(60, 11)).code(), 61);
   EXPECT_FALSE(f.machine.fileExists("../diskb/DATA/WXON.QKP"));
-}
-
-TEST(ReadHistoryHeader, TellsWhetherAFileExistsAndGivesItsHeaderAsItStands) {
-  DataFileFixture f;
-  useDataDiskette(f);
-  bool exists = true;
-  HistoryHeader header;
-  ASSERT_TRUE(readHistoryHeader(f.files, kName, exists, header).ok());
-  EXPECT_FALSE(exists);
-  EXPECT_FALSE(f.machine.fileExists(kOnHost));
-
-  f.machine.writeFile(kOnHost, fileOf(ring(52, 7, kWeeklyPeriod)));
-  ASSERT_TRUE(readHistoryHeader(f.files, kName, exists, header).ok());
-  EXPECT_TRUE(exists);
-  EXPECT_EQ(header.slotCount, 52);
-  EXPECT_EQ(header.period, 7);
-  EXPECT_EQ(header.latestSlot, 7);
-
-  std::string damaged = fileOf(ring(52, 7));
-  damaged[10] = 3;  // period 3
-  f.machine.writeFile(kOnHost, damaged);
-  ASSERT_TRUE(readHistoryHeader(f.files, kName, exists, header).ok());
-  EXPECT_TRUE(exists);
-  EXPECT_EQ(checkHistoryHeader(header), HistoryHeaderCheck::kDamaged);
-  EXPECT_TRUE(sameFile(f.machine.readFile(kOnHost), damaged));
-
-  f.machine.faults.add(fault(FileOperation::kOpenRandom, 71, f.machine.faults.calls(FileOperation::kOpenRandom) + 1));
-  EXPECT_EQ(readHistoryHeader(f.files, kName, exists, header).code(), 71);
+  // The open and the length of the read reach the caller as well.
+  for (const FileOperation operation : {FileOperation::kOpenRandom, FileOperation::kFileLength}) {
+    f.machine.faults.clear();
+    f.machine.faults.add(fault(operation, 71));
+    EXPECT_EQ(readHistoryRing(f.files, kName, read, result).code(), 71) << static_cast<int>(operation);
+  }
+  EXPECT_TRUE(sameFile(f.machine.readFile(kOnHost), before));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -164,21 +165,40 @@ TEST(HistoryFile, APreviousFormatFileIsConvertedWhenWritten) {
   EXPECT_EQ(written, expected);
 }
 
-TEST(HistoryFile, BytesMissingAtTheEndReadAsZero) {
-  auto file = fileOf(currentHeader(4, 1, 4, {0, 0, 0}), 2);
-  file[32 + 19] = 0x81;  // slot 1 close 1
-  file[64 + 3] = 0x81;   // slot 2 date 1
-  file[64 + 30] = 0x40;  // slot 2 last average 1.5, of which the exponent byte is cut off
-  file[64 + 31] = 0x81;
-  file.resize(file.size() - 1);
-  const std::optional<PriceHistory> history = decodeHistory(file);
-  ASSERT_TRUE(history.has_value());
-  ASSERT_EQ(history->slots.size(), 4U);
-  EXPECT_EQ(history->slots[0].close, 1.0F);
-  EXPECT_EQ(history->slots[1], (HistorySlot{1, 0, 0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(history->slots[3], HistorySlot{});  // past the end
-  EXPECT_FALSE(decodeHistory(std::vector<std::uint8_t>(10, 0)).has_value());
-  EXPECT_FALSE(decodeHistory({}).has_value());
+// Every program writes exactly the header and N slots: a file of any other length, in either
+// format, is damaged, never read with zeros past its end or with records left over.
+TEST(HistoryFile, AFileOfAnotherLengthThanItsHeaderSaysIsDamaged) {
+  for (const bool previous : {false, true}) {
+    SCOPED_TRACE(previous ? "previous format" : "current format");
+    const HistoryRecordBytes header =
+        previous ? previousHeader(4, 1, 4, {0, 0, 0}) : currentHeader(4, 1, 4, {0, 0, 0});
+    const auto file = fileOf(header, 4);
+    EXPECT_TRUE(decodeHistory(file).has_value());
+    for (const std::size_t length : {0UL, 10UL, 32UL, 64UL, 159UL, 161UL, 192UL}) {
+      std::vector<std::uint8_t> other = file;
+      other.resize(length);  // cut, or padded with zero bytes
+      EXPECT_FALSE(decodeHistory(other).has_value()) << length << " bytes";
+    }
+  }
+}
+
+// No value the suite writes comes near 1e9: a slot holding one in either sign, in any of its
+// eight values, makes the file damaged; the value just below passes.
+TEST(HistoryFile, AValueOfAMagnitudeOf1e9OrMoreIsDamaged) {
+  const auto base = fileOf(currentHeader(3, 1, 2, {0, 0, 0}), 3);
+  const float justBelow = std::nextafter(kHistoryValueLimit, 0.0F);
+  for (int field = 0; field < 8; ++field) {
+    for (const float value : {kHistoryValueLimit, -kHistoryValueLimit, 4e12F, justBelow, -justBelow}) {
+      HistorySlot slot;
+      float* const values[] = {&slot.date, &slot.volume, &slot.high, &slot.low, &slot.close,
+                               &slot.firstAverage, &slot.middleAverage, &slot.lastAverage};
+      *values[field] = value;
+      auto file = base;
+      ASSERT_TRUE(encodeHistorySlot(slot, std::span(file).subspan(64).first<kHistoryRecordLength>()).ok());
+      const bool plausible = std::abs(value) < kHistoryValueLimit;
+      EXPECT_EQ(decodeHistory(file).has_value(), plausible) << "field " << field << " value " << value;
+    }
+  }
 }
 
 TEST(HistoryFile, RefusesToWriteWhatTheFormatCannotHold) {

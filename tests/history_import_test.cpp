@@ -6,6 +6,8 @@
 #include "common/disk_prompts.h"
 #include "common/settings_record.h"
 #include "platform/fake/fault_plan.h"
+#include "tests/damaged_histories.h"
+#include "tests/data_file_fixture.h"
 #include "tests/select_test_fixture.h"
 #include "update/price_update.h"
 
@@ -415,6 +417,27 @@ TEST(HistoryImportStart, WaysOutBeforeTheDate) {
     m.run(c.stamp);
     EXPECT_EQ(m.f.machine.programs.started(), c.program);
     EXPECT_EQ(m.letterOnDisk(), c.letter);
+  }
+}
+
+// A damaged history is refused at the start as a missing one is: its message and the diskette
+// prompt, Esc back to the data entry program, the file as it was.
+TEST(HistoryImportStart, ADamagedHistoryGoesBackToDataEntryAndIsLeftAsItWas) {
+  std::vector<std::uint8_t> good;
+  ASSERT_TRUE(encodeHistory(ringEndingOn(on(2026, 12, 18), 100), good).ok());
+  for (const testing::DamagedHistory& d : testing::damagedHistories(std::string(good.begin(), good.end()))) {
+    SCOPED_TRACE(d.what);
+    struct Run : HistoryImportTest {
+      void TestBody() override {}
+    } m;
+    m.writeSecurity(-100);
+    m.f.machine.writeFile("DIBM.QKP", d.bytes);
+    m.keys().type("\x1b");
+    m.run();
+    ASSERT_FALSE(m.keys().waits().empty());
+    EXPECT_EQ(m.f.rowAt(m.keys().waits().back(), 25), "Price history file is damaged!");
+    m.expectBackInDataEntry();
+    EXPECT_TRUE(testing::sameFile(m.f.machine.readFile("DIBM.QKP"), d.bytes));
   }
 }
 

@@ -535,6 +535,29 @@ TEST(SaveIndex, WritesEntriesWithReservedBytesZeroAndNeverRewritesStaleRecords) 
   }
 }
 
+// An index cut short since it was read is never given a header that counts more entries than
+// it holds: whether the table changed or not, the entries go back from memory with the header.
+TEST(SaveIndex, AnIndexCutShortGetsItsEntriesBackWithTheHeader) {
+  for (const bool changed : {false, true}) {
+    DataFileFixture f;
+    useDataDiskette(f);
+    const std::string whole = indexFile(tagged(111, 3, 1, 1, kStamp), threeSecurities());
+    f.machine.writeFile(kIndexOnHost, whole.substr(0, 2 * kIndexRecordLength));
+    IndexTable index;
+    index.stamp = kStamp;
+    index.entryCount = 3;
+    index.changed = changed;
+    for (int entry = 1; entry <= 3; ++entry) index.entries[static_cast<std::size_t>(entry)] = threeSecurities()[static_cast<std::size_t>(entry - 1)];
+    ASSERT_TRUE(f.run([&](Program& p) { EXPECT_EQ(saveIndex(p, index), IndexOutcome::kDone); }));
+    const std::string after = f.machine.readFile(kIndexOnHost);
+    ASSERT_EQ(after.size(), 4u * kIndexRecordLength) << changed;
+    EXPECT_EQ(after, whole.substr(0, after.size())) << changed;
+    int count = -1;
+    ASSERT_TRUE(readEntryCount(f.files, kDataPath, count).ok());
+    EXPECT_EQ(count, 3) << changed << ": the file holds every entry its header counts";
+  }
+}
+
 // The index has vanished from the drive (N > 0): no file, or an open that had to create one
 // and could not. The message and prompt, no empty file left; Enter looks again, Esc gives up.
 TEST(SaveIndex, VanishedIndexAsksForTheDiskette) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/history_format.h"
+#include "tests/damaged_histories.h"
+#include "tests/data_file_fixture.h"
 #include "tests/select_test_fixture.h"
 
 namespace qk {
@@ -345,6 +347,31 @@ TEST_F(SelectAdd, ExistingFileOfTheOtherPeriodIsNotTakenOver) {
   EXPECT_EQ(entryOnDisk(1).historySize, 0);
   EXPECT_EQ(f.machine.readFile("DIBM.QKP"), weekly);
   EXPECT_EQ(last().text(4, 40, 11), "    NONE   ");
+}
+
+// A damaged file of the name is neither kept nor written over: its message, the security added
+// without a history, the file as it was.
+TEST(SelectAddDamaged, ADamagedExistingFileIsNeitherKeptNorReplaced) {
+  const std::string good = testing::historyFileOfToday(HistoryKind::kDaily, 100);
+  for (const testing::DamagedHistory& d : testing::damagedHistories(good)) {
+    SCOPED_TRACE(d.what);
+    testing::ProgramFixture g(ProgramKind::kStockSelect);
+    g.machine.writeFile("QKSETUP2.CTL", testing::settingsBytes('A'));
+    g.machine.writeFile("INDEXFIL.QKX", testing::indexFileBytes({}));
+    g.machine.writeFile("DIBM.QKP", d.bytes);
+    typeNewSecurity(g.machine.console, "IBM CORP", "d100", "IBM");
+    g.runEntry(select::runStockSelect);
+    for (const TextScreen& s : g.machine.console.waits())
+      EXPECT_EQ(g.rowAt(s, 19).find("already exists"), std::string::npos);
+    EXPECT_EQ(g.rowAt(g.wait(-1), 25), "Price history file is damaged!");
+    EXPECT_EQ(g.wait(-1).text(4, 40, 11), "    NONE   ");
+    const std::string index = g.machine.readFile("INDEXFIL.QKX");
+    IndexRecordBytes bytes{};
+    std::copy_n(index.begin() + 64, 64, bytes.begin());
+    EXPECT_EQ(decodeIndexRecord(bytes).historySize, 0);
+    EXPECT_EQ(decodeIndexRecord(bytes).symbol, "   IBM");
+    EXPECT_TRUE(testing::sameFile(g.machine.readFile("DIBM.QKP"), d.bytes));
+  }
 }
 
 TEST_F(SelectAdd, FullDiskLeavesTheSecurityWithoutHistory) {

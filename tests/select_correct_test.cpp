@@ -3,6 +3,8 @@
 // symbol (the file renamed) and the other items, with when each reaches the index file.
 #include <gtest/gtest.h>
 
+#include "tests/damaged_histories.h"
+#include "tests/data_file_fixture.h"
 #include "tests/select_test_fixture.h"
 
 namespace qk {
@@ -107,6 +109,24 @@ TEST_F(SelectCorrect, MissingFileLeavesTheSizeAlone) {
   EXPECT_EQ(row(25), "Price history missing from data disk.");
   EXPECT_EQ(last().text(4, 40, 11), " 100 DAYS  ");
   EXPECT_EQ(entryOnDisk(1).historySize, -100);
+}
+
+// A damaged file is refused as a missing one is, with its own message: the size stays, and the
+// file is neither removed nor rewritten.
+TEST(SelectCorrectDamaged, DamagedFileLeavesTheSizeAndTheFileAlone) {
+  const std::string good = testing::historyFileOfToday(HistoryKind::kDaily, 100);
+  for (const testing::DamagedHistory& d : testing::damagedHistories(good)) {
+    SCOPED_TRACE(d.what);
+    testing::ProgramFixture g(ProgramKind::kStockSelect);
+    g.machine.writeFile("QKSETUP2.CTL", testing::settingsBytes('A'));
+    g.machine.writeFile("INDEXFIL.QKX", testing::indexFileBytes({security("INTL BUS", "IBM", -100)}));
+    g.machine.writeFile("DIBM.QKP", d.bytes);
+    g.machine.console.pressExtended(scan::kRight).pressExtended(scan::kRight).type("c").type("150").enter();
+    g.runEntry(select::runStockSelect);
+    EXPECT_EQ(g.rowAt(g.wait(-1), 25), "Price history file is damaged!");
+    EXPECT_EQ(g.wait(-1).text(4, 40, 11), " 100 DAYS  ");
+    EXPECT_TRUE(testing::sameFile(g.machine.readFile("DIBM.QKP"), d.bytes));
+  }
 }
 
 // Rewriting the file in the new size on a full disk or a write-protected diskette: the code's

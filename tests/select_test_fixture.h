@@ -75,6 +75,12 @@ inline std::string historyFileBytes(const Today& today, HistoryKind kind, int sl
   return std::string(bytes.begin(), bytes.end());
 }
 
+// A file of `slots` slots as the stock select program creates it on the fake machine's today.
+inline std::string historyFileOfToday(HistoryKind kind, int slots) {
+  ProgramFixture machine(ProgramKind::kStockSelect);
+  return historyFileBytes(todayFrom(machine.machine.clock.today()), kind, slots);
+}
+
 inline PriceHistory decodedHistory(const std::string& file) {
   const std::vector<std::uint8_t> bytes(file.begin(), file.end());
   const auto history = decodeHistory(bytes);

@@ -2,6 +2,8 @@
 // deleted security's price history file is removed, and how the list closes and opens its gap.
 #include <gtest/gtest.h>
 
+#include "tests/damaged_histories.h"
+#include "tests/data_file_fixture.h"
 #include "tests/select_test_fixture.h"
 
 namespace qk {
@@ -188,6 +190,32 @@ TEST_F(SelectWipe, DiskTrapWhileCompletingThePendingDeletion) {
     const TextScreen& after = g.wait(-1);
     EXPECT_EQ(after.text(4, 2, 5), c.retry ? "BETA " : "ALPHA") << c.code;
     EXPECT_EQ(after.text(5, 2, 5), c.retry ? "GAMMA" : "BETA ") << c.code;
+  }
+}
+
+// Completing the deletion of a security whose file is damaged leaves that file as it is, with
+// its message, as a missing file is passed over; the deletion itself goes on.
+TEST(SelectWipeDamaged, CompletingTheDeletionLeavesADamagedFileAsItWas) {
+  const std::string good = testing::historyFileOfToday(HistoryKind::kDaily, 100);
+  for (const bool quit : {false, true}) {
+    for (const testing::DamagedHistory& d : testing::damagedHistories(good)) {
+      SCOPED_TRACE(d.what + (quit ? ", then Q" : ", then another W"));
+      testing::ProgramFixture g(ProgramKind::kStockSelect);
+      g.machine.writeFile("QKSETUP2.CTL", testing::settingsBytes('A'));
+      g.machine.writeFile("INDEXFIL.QKX", testing::indexFileBytes({security("ALPHA", "A", -100),
+                                                                   security("BETA", "B", -60),
+                                                                   security("GAMMA", "C", 0)}));
+      g.machine.writeFile("DA.QKP", d.bytes);
+      g.machine.writeFile("DB.QKP", testing::historyFileOfToday(HistoryKind::kDaily, 60));
+      g.machine.console.type("w").type("y").type(quit ? "q" : "wy");
+      g.runEntry(select::runStockSelect);
+      EXPECT_TRUE(testing::sameFile(g.machine.readFile("DA.QKP"), d.bytes));
+      EXPECT_TRUE(g.machine.fileExists("DB.QKP")) << "BETA's deletion is pending or BETA was never deleted";
+      if (!quit) {
+        EXPECT_EQ(g.rowAt(g.wait(-1), 25), "Price history file is damaged!");
+        EXPECT_EQ(g.wait(-1).text(4, 2, 5), "GAMMA");
+      }
+    }
   }
 }
 

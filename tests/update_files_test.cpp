@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/damaged_histories.h"
+#include "tests/data_file_fixture.h"
 #include "tests/update_history_fixture.h"
 #include "tests/update_test_fixture.h"
 #include "update/update_command.h"
@@ -249,6 +251,30 @@ TEST_F(UpdateFilesTest, AMissingHistoryStopsTheLoopAndKeepsTheFlag) {
   ASSERT_GE(low.s.window.bottom, 14);
   EXPECT_EQ(low.f.rowAt(low.f.screen(), 25), "Price history missing from data disk.");
   EXPECT_EQ(low.f.screen().text(update::kTableFirstRow + 14 - low.s.window.top, 1, 4), " S14");
+}
+
+// A damaged history stops the loop as a missing one does, with its own message and the selector
+// block on its row; the files before it are written, the damaged one is left as it was.
+TEST(UpdateFilesDamaged, ADamagedHistoryStopsTheLoopAndIsLeftAsItWas) {
+  const PriceHistory ring = datedRing(dayOf89(1, 16), 1, {20, 21});
+  const std::string good = historyBytes(datedRing(dayOf89(1, 2), 1, std::vector<float>(100, 30)));
+  std::vector<PriceRow> rows;
+  for (int i = 1; i <= 3; ++i) rows.push_back(rowOf("S" + std::to_string(i), 0, 0, 0, -1));
+  for (const testing::DamagedHistory& d : testing::damagedHistories(good)) {
+    SCOPED_TRACE(d.what);
+    UpdateRun run;
+    run.put("DS1.QKP", ring);
+    run.f.machine.writeFile("DS2.QKP", d.bytes);
+    run.put("DS3.QKP", ring);
+    run.update(false, rows, "011889\r\r");
+    ASSERT_TRUE(run.returned);
+    EXPECT_EQ(latestOf(run.onDisk("DS1.QKP")).close, -1);
+    EXPECT_TRUE(testing::sameFile(run.f.machine.readFile("DS2.QKP"), d.bytes));
+    EXPECT_EQ(run.onDisk("DS3.QKP"), ring) << "the loop ended at S2";
+    EXPECT_EQ(run.f.rowAt(run.f.screen(), 25), "Price history file is damaged!");
+    EXPECT_EQ(run.s.window.selected, 2);
+    EXPECT_TRUE(run.s.newData);
+  }
 }
 
 TEST_F(UpdateFilesTest, AHistoryOfMoreSlotsThanTheRingHoldsIsPassedOver) {

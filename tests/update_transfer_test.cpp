@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/damaged_histories.h"
+#include "tests/data_file_fixture.h"
 #include "tests/update_history_fixture.h"
 #include "tests/update_test_fixture.h"
 
@@ -90,6 +92,29 @@ TEST_F(TransferTest, NWithoutADailyFileWritesNothing) {
   run('W');
   EXPECT_EQ(f.machine.readFile("WS1.QKP"), before);
   EXPECT_EQ(row(25), "");
+}
+
+// A damaged daily or weekly file passes the security over as a missing one does, but with its
+// message; neither file is written.
+TEST(TransferDamaged, ADamagedDailyOrWeeklyFileIsPassedOverWithItsMessage) {
+  const std::string good = historyBytes(datedRing(dayOf89(1, 9), 1, std::vector<float>(100, 30)));
+  for (const bool dailyDamaged : {true, false}) {
+    for (const testing::DamagedHistory& d : testing::damagedHistories(good)) {
+      SCOPED_TRACE(d.what + (dailyDamaged ? " in the daily file" : " in the weekly file"));
+      testing::UpdateMachine m;
+      m.f.machine.clock.set({1989, 1, 23});
+      m.writeIndex(m.numbered(1, 52));
+      const std::string daily = dailyDamaged ? d.bytes : historyBytes(datedRing(dayOf89(1, 9), 1, kTwoWeeks));
+      const std::string weekly = dailyDamaged ? historyBytes(emptyWeeks()) : d.bytes;
+      m.f.machine.writeFile("DS1.QKP", daily);
+      m.f.machine.writeFile("WS1.QKP", weekly);
+      m.keys().type("t").type("n");
+      m.run('W');
+      EXPECT_TRUE(testing::sameFile(m.f.machine.readFile("DS1.QKP"), daily));
+      EXPECT_TRUE(testing::sameFile(m.f.machine.readFile("WS1.QKP"), weekly));
+      EXPECT_EQ(m.row(25), "Price history file is damaged!");
+    }
+  }
 }
 
 TEST_F(TransferTest, TheQuestionItsHelpAndEsc) {

@@ -55,15 +55,23 @@ Answer askWhichSecurities(Program& p, UpdateScreen& s) {
   }
 }
 
+// One history of a row, read whole. A missing one passes the security over without a message;
+// a damaged one is reported and passed over too, left as it is.
+bool readRowHistory(Program& p, const std::string& name, PriceHistory& history, std::string_view message) {
+  const HistoryRead read = readPriceHistory(p, name, history, message);
+  if (read == HistoryRead::kDamaged) showError(p, kHistoryDamagedText);
+  return read == HistoryRead::kRead;
+}
+
 // The daily history of `row` into its weekly one; the weekly file recomputed and written when a
 // slot was filled (a write given up at the prompt leaves it as it was).
 void transferRow(Program& p, const PriceRow& row) {
   const std::string dailyName = rowHistoryName(p, row, false);
   const std::string weeklyName = rowHistoryName(p, row, true);
   PriceHistory weekly;
-  if (readPriceHistory(p, weeklyName, weekly, kWeeklyReadingText) != HistoryRead::kRead) return;
+  if (!readRowHistory(p, weeklyName, weekly, kWeeklyReadingText)) return;
   PriceHistory daily;
-  if (readPriceHistory(p, dailyName, daily, kDailyReadingText) != HistoryRead::kRead) return;
+  if (!readRowHistory(p, dailyName, daily, kDailyReadingText)) return;
   if (!transferWeeks(daily, weekly)) return;
   showComputingAverages(p);
   recomputeAllAverages(weekly);

@@ -91,6 +91,10 @@ RowEnd updateRow(Program& p, UpdateScreen& s, int i, float date) {
       showError(p, kHistoryMissingText);
       selectRow(p, s, i);
       return RowEnd::kStop;
+    case HistoryRead::kDamaged:
+      showError(p, kHistoryDamagedText);
+      selectRow(p, s, i);
+      return RowEnd::kStop;
   }
   if (const std::optional<float> previous = previousPrice(history, date)) {
     row.previous = *previous;
@@ -148,6 +152,7 @@ HistoryRead readPriceHistory(Program& p, const std::string& name, PriceHistory& 
       switch (result) {
         case RingReadResult::kOk: return HistoryRead::kRead;
         case RingReadResult::kMissing: return HistoryRead::kMissing;
+        case RingReadResult::kDamaged: return HistoryRead::kDamaged;
         case RingReadResult::kTooManySlots: return HistoryRead::kTooBig;
       }
     }

@@ -35,7 +35,8 @@ std::string rowHistoryName(const Program& p, const PriceRow& row, bool weekly);
 
 enum class HistoryRead {
   kRead,
-  kMissing,    // no such file, a damaged one, or one that could not be opened for lack of room
+  kMissing,    // no such file, or one that could not be opened for lack of room
+  kDamaged,    // decodeHistory refuses the file: it is left as it is
   kTooBig,     // more than the 319 slots the ring holds: never read past them
   kCancelled,  // Esc at the diskette prompt after a drive not ready or a folder gone
 };
