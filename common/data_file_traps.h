@@ -28,9 +28,9 @@ bool askAfterReadError(Program& p, const Status& status);
 DiskAnswer askUntilConfirmed(Program& p, std::string_view message);
 
 // The write trap: a write of an existing index or price history file failed with 61, 67, 70,
-// 76 or 34 (see isWriteError), or with 71. The message of that code, then as askUntilConfirmed. On kGiveUp the file
-// on disk is as it was before the write; the caller keeps the change in memory, or leaves
-// without it where the write was part of leaving.
+// 76 or 34 (see isWriteError), or with 71. The message of that code, then as
+// askUntilConfirmed. On kGiveUp the file on disk is as it was before the write; the caller
+// keeps the change in memory, or leaves without it where the write was part of leaving.
 DiskAnswer askAfterWriteError(Program& p, const Status& status);
 
 // Whether Esc at the diskette prompt gives the operation up at once, or only once the user
