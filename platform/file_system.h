@@ -1,7 +1,8 @@
 // The files of the machine, reached by DOS names ("INDEXFIL.QKX", "B:\DATA\DIBM.QKP"). Every
 // call reports failure as a Status carrying the run-time error code the programs trap:
 // 53 file not found, 58 file already exists, 61 disk full, 67 too many files / directory full,
-// 70 permission denied / write-protected, 71 drive not ready, 76 path not found. Any other host
+// 70 permission denied / write-protected, 71 drive not ready, 76 path not found, 34 another
+// folder in the place of the one a file was read from (error::kWrongDisk). Any other host
 // error arrives as another code, for the fatal report.
 #pragma once
 
@@ -53,6 +54,14 @@ class FileSystem {
   // old file or the new one, never a mix. Temporary files that a write killed before this
   // layer started left in the folder are removed before its first write there. On failure (61, 67, 70, 71) the temporary file is
   // removed, the old file stays as it was, and the handle is closed all the same.
+  // A write goes only into the folder the program read from: the layer notes which folder
+  // (by its identity on the host, not its name) was at a folder's path when it first opened a
+  // random file there, and before the commit (and again before a held write is put in place)
+  // it looks at the path once more. No folder there any more gives 76; another folder of the
+  // same name (the old one renamed or removed and a new one made, a diskette swapped) gives
+  // 34 (error::kWrongDisk); in both cases nothing is written. Once the noted folder is back at
+  // its path, the write goes through again. A folder replaced in the few moments of the write
+  // itself is not told.
   virtual Status close(FileHandle handle) = 0;
   // Closes without writing what was staged. Never fails.
   virtual void discard(FileHandle handle) = 0;

@@ -187,11 +187,13 @@ Status PosixFileSystem::resolveCommitted(std::string_view dosName, std::string& 
   return commitHeldWrites(failedName);
 }
 
+Status PosixFileSystem::checkFolder(const std::string& hostPath) { return folders_.check(folderOf(hostPath)); }
+
 Status PosixFileSystem::holdWrite(const OpenFile& file, const std::string& path,
                                   std::optional<unsigned> permissionBits) {
   if (Status status = writeTemporaryFile(steps_, path, *file.staged, permissionBits); !status.ok())
     return status;
-  held_.push_back(HeldWrite{file.dosName, path, *file.staged, permissionBits});
+  held_.push_back(HeldWrite{file.dosName, path, folderOf(file.hostPath), *file.staged, permissionBits});
   return Status::success();
 }
 
@@ -206,12 +208,12 @@ Status PosixFileSystem::commitHeldWrites(std::string& failedName) {
   Status failure = Status::success();
   for (HeldWrite& write : held_) {
     if (write.inPlace) continue;
-    Status status = write.written ? Status::success()
-                                  : writeTemporaryFile(steps_, write.path, write.contents,
-                                                       write.permissionBits);
+    Status status = folders_.check(write.folder);
+    if (status.ok() && !write.written)
+      status = writeTemporaryFile(steps_, write.path, write.contents, write.permissionBits);
     if (status.ok()) status = moveTemporaryFileInPlace(steps_, write.path);
     if (!status.ok()) {
-      write.written = false;  // its temporary file is gone
+      write.written = false;  // written anew by the next commit
       failure = status;
       failedName = write.dosName;
       break;
@@ -280,6 +282,7 @@ Status PosixFileSystem::openRandom(std::string_view dosName, FileHandle& handle)
   int fd = -1;
   bool writable = false;
   if (Status status = openExistingOrNone(path, fd, writable); !status.ok()) return status;
+  folders_.note(folderOf(path));
   auto file = std::make_unique<OpenFile>(FileKind::kRandom, std::string(dosName), path, fd);
   file->writable = writable;
   handle = nextHandle_++;
@@ -354,6 +357,7 @@ Status PosixFileSystem::close(FileHandle handle) {
   const OpenFile& file = *node.mapped();
   if (file.kind != FileKind::kRandom || !file.staged) return Status::success();
 
+  if (Status status = checkFolder(file.hostPath); !status.ok()) return status;
   if (!file.writable)
     return Status::failure(error::kPermissionDenied, file.hostPath + " is read-only");
   std::optional<unsigned> permissionBits;  // a new file gets the host's default

@@ -596,6 +596,58 @@ TEST_F(PosixFiles, HeldWritesReachTheirFilesAtTheCommitInTheirOrder) {
   }
 }
 
+// A write goes only into the folder its file was read from: a folder renamed away gives 76,
+// another folder made under its name gives 34, and in neither case does anything land there,
+// by a handle opened before or after the change. Once the folder is back, writes go through.
+TEST_F(PosixFiles, AWriteGoesOnlyIntoTheFolderItsFileWasReadFrom) {
+  fs::create_directory(host("DATA"));
+  writeHostFile(host("DATA/DIBM.QKP"), "OLD");
+  ASSERT_EQ(readWhole(files_, "\\DATA\\DIBM.QKP"), "OLD");
+  const auto stageNew = [&](FileHandle& handle) {
+    ASSERT_TRUE(files_.openRandom("\\DATA\\DIBM.QKP", handle).ok());
+    ASSERT_TRUE(files_.truncate(handle, 0).ok());
+    ASSERT_TRUE(files_.write(handle, 0, bytesOf("NEW")).ok());
+  };
+
+  FileHandle before = kNoFile;
+  stageNew(before);
+  fs::rename(host("DATA"), host("AWAY"));
+  EXPECT_EQ(files_.close(before).code(), error::kPathNotFound);
+
+  fs::create_directory(host("DATA"));
+  stageNew(before);
+  fs::remove(host("DATA"));
+  fs::create_directory(host("DATA"));
+  EXPECT_EQ(files_.close(before).code(), error::kWrongDisk) << "opened before the change";
+  FileHandle after = kNoFile;
+  stageNew(after);
+  EXPECT_EQ(files_.close(after).code(), error::kWrongDisk) << "opened after the change";
+  EXPECT_EQ(replaceWhole(files_, "\\DATA\\OTHER.QKP", "NEW").code(), error::kWrongDisk);
+  EXPECT_EQ(folderEntries(host("DATA")), std::vector<std::string>{}) << "nothing in the new folder";
+  EXPECT_EQ(readHostFile(host("AWAY/DIBM.QKP")), "OLD");
+
+  fs::rename(host("DATA"), host("NEWER"));
+  fs::rename(host("AWAY"), host("DATA"));
+  ASSERT_TRUE(replaceWhole(files_, "\\DATA\\DIBM.QKP", "NEW").ok());
+  EXPECT_EQ(readHostFile(host("DATA/DIBM.QKP")), "NEW");
+
+  // A held write is put in place only in its folder: the commit fails while another folder is
+  // there, and goes through once the folder is back.
+  files_.holdCommits();
+  ASSERT_TRUE(replaceWhole(files_, "\\DATA\\DIBM.QKP", "HELD").ok());
+  fs::rename(host("DATA"), host("AWAY"));
+  fs::create_directory(host("DATA"));
+  std::string failedName;
+  EXPECT_EQ(files_.commitHeld(failedName).code(), error::kWrongDisk);
+  EXPECT_EQ(failedName, "\\DATA\\DIBM.QKP");
+  EXPECT_EQ(folderEntries(host("DATA")), std::vector<std::string>{});
+  fs::remove(host("DATA"));
+  fs::rename(host("AWAY"), host("DATA"));
+  EXPECT_TRUE(files_.commitHeld(failedName).ok());
+  EXPECT_EQ(readHostFile(host("DATA/DIBM.QKP")), "HELD");
+  EXPECT_EQ(folderEntries(host("DATA")), std::vector<std::string>{"DIBM.QKP"}) << "no temporary file left";
+}
+
 // A held file that is opened, renamed or removed again is committed first, so that the call
 // meets the new contents; a layer that goes away with writes held leaves the old files.
 TEST_F(PosixFiles, AHeldFileTouchedAgainIsCommittedFirst) {
