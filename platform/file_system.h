@@ -57,6 +57,11 @@ class FileSystem {
   // Closes without writing what was staged. Never fails.
   virtual void discard(FileHandle handle) = 0;
 
+  // Removes the temporary files that whole-file writes killed before this layer started left in
+  // the folder of `dosName` (a file name; the file need not exist), as the first commit there
+  // would. Problems with the folder are left for the calls that use it to report.
+  virtual void removeStaleTemporaries(std::string_view dosName) { (void)dosName; }
+
   // Many files written in one go are made durable together, with one sync of their folder
   // instead of one for each file. From holdCommits on, a close that commits writes the
   // temporary file and leaves it there: the file keeps its old contents until commitHeld.

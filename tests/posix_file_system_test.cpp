@@ -76,6 +76,7 @@ TEST(DosErrorFromErrno, MapsHostErrorsToTheTrappedCodes) {
       {EEXIST, false, 58},
       {ENOSPC, false, 61},
       {EDQUOT, false, 61},
+      {EFBIG, false, 61},
       {EMFILE, false, 67},
       {ENFILE, false, 67},
       {EACCES, false, 70},
