@@ -1,7 +1,6 @@
 #include "platform/drive_map.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "platform/fake/child_process.h"
 #include "platform/fake/scratch_folder.h"
 #include "platform/posix_file_system.h"
+#include "tests/non_file_entries.h"
 
 namespace qk {
 namespace {
@@ -66,16 +66,7 @@ TEST(DriveMap, LoadTakesLetterLinesAndIgnoresTheRest) {
 // A folder, a pipe or a device in place of the map is no map: the load neither blocks nor
 // reads for ever.
 TEST(DriveMap, AMapThatIsNoRegularFileIsNoMap) {
-  const struct {
-    const char* what;
-    void (*place)(const std::string& path);
-  } kinds[] = {
-      {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
-      {"named pipe", [](const std::string& path) { ::mkfifo(path.c_str(), 0644); }},
-      {"link to /dev/zero",
-       [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
-  };
-  for (const auto& kind : kinds) {
+  for (const testing::NonFileEntry& kind : testing::kNonFileEntries) {
     SCOPED_TRACE(kind.what);
     const ScratchFolder program;
     kind.place(program.file("QKDRIVES.CFG"));

@@ -156,6 +156,10 @@ TEST(PosixFileKinds, OnlyRegularFilesAreFiles) {
     SCOPED_TRACE(kind.what);
     ScratchFolder folder;
     kind.place(folder.path());
+    const std::string path = kind.dosName == std::string("DIBM.QKP") ? folder.file("DIBM.QKP")
+                                                                     : std::string("/dev/zero");
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
     DriveMap drives = DriveMap::programDirectoryOnly(folder.path());
     drives.drives['D'] = "/dev";
     const std::string name = kind.dosName;
@@ -202,15 +206,13 @@ TEST(PosixFileKinds, OnlyRegularFilesAreFiles) {
     EXPECT_EQ(*problems, "");
 
     // The entry is as it was; a file (where a link points) has the new contents.
-    const std::string path = kind.dosName == std::string("DIBM.QKP") ? folder.file("DIBM.QKP")
-                                                                     : std::string("/dev/zero");
-    struct stat info {};
-    ASSERT_EQ(::stat(path.c_str(), &info), 0);
-    EXPECT_EQ(S_ISREG(info.st_mode), kind.isFile);
-    if (kind.isFile) EXPECT_EQ(readHostFile(path), "NEW\r\n");
+    struct stat after {};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    if (kind.isFile) {
+      EXPECT_EQ(readHostFile(path), "NEW\r\n");
+    }
     EXPECT_FALSE(fs::exists(folder.file("DNEW.QKP")));
-    if (std::string(kind.what).starts_with("link"))
-      EXPECT_TRUE(fs::is_symlink(folder.file("DIBM.QKP")));
   }
 }
 

@@ -2,13 +2,13 @@
 #include "common/start_up.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
+#include "tests/non_file_entries.h"
 #include "tests/program_fixture.h"
 
 namespace qk {
@@ -65,16 +65,7 @@ TEST(ReadSettings, MissingEmptyOrInvalidFileEndsAtOnceAndChangesNothing) {
 // A folder, a pipe or a device named QKSETUP2.CTL is no settings file: the program ends at once
 // as without one, and the entry stays.
 TEST(ReadSettings, ASettingsFileThatIsNoRegularFileIsMissing) {
-  const struct {
-    const char* what;
-    void (*place)(const std::string& path);
-  } kinds[] = {
-      {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
-      {"named pipe", [](const std::string& path) { ::mkfifo(path.c_str(), 0644); }},
-      {"link to /dev/zero",
-       [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
-  };
-  for (const auto& kind : kinds) {
+  for (const testing::NonFileEntry& kind : testing::kNonFileEntries) {
     SCOPED_TRACE(kind.what);
     ProgramFixture f;
     const std::string path = f.machine.directory() + "/QKSETUP2.CTL";
