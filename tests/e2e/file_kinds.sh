@@ -35,6 +35,12 @@ terminate_within_a_second() {
   tmux -L "$socket" kill-server
 }
 
+# A key for a prompt just drawn: its wait discards keys typed before it began.
+press() {
+  sleep 0.3
+  send "$@"
+}
+
 place() {
   local kind=$1 path=$2
   rm -rf "$path"
@@ -61,7 +67,7 @@ for kind in "${kinds[@]}"; do
   place "$kind" "$suite/QKMMENU2.HLP"
   start_program QKMMENU2
   wait_for "MASTER MENU SCREEN"
-  send h
+  press h
   wait_for "Help screen not available."
   terminate_within_a_second
   still "$kind" "$suite/QKMMENU2.HLP"
@@ -73,7 +79,7 @@ for kind in "${kinds[@]}"; do
   place "$kind" "$suite/INDEXFIL.QKX"
   start_program QKMMENU2
   wait_for "MASTER MENU SCREEN"
-  send a
+  press a
   wait_for "Are you starting a new data disk"
   terminate_within_a_second
   still "$kind" "$suite/INDEXFIL.QKX"
@@ -91,9 +97,9 @@ for kind in "${kinds[@]}"; do
   place "$kind" "$suite/DIBM.QKP"
   start_program QKMMENU2
   wait_for "MASTER MENU SCREEN"
-  send a
+  press a
   wait_for "   1/111 full"
-  send e
+  press e
   wait_for "Price history missing from data disk."
   terminate_within_a_second
   still "$kind" "$suite/DIBM.QKP"
@@ -105,17 +111,17 @@ for kind in "${kinds[@]}"; do
   place "$kind" "$suite/PRICES.TXT"
   start_program QKMMENU2
   wait_for "MASTER MENU SCREEN"
-  send a
+  press a
   wait_for "   1/111 full"
-  send e
+  press e
   wait_for "Press appropriate key for required function:"
-  send i
+  press i
   wait_for "Enter the beginning date for data to be imported:"
-  send Enter
+  press Enter
   wait_for "Specify the order in which data items appear on each input record:"
-  send mcv Enter
+  press mcv Enter
   wait_for "Enter the name of the ASCII input file:"
-  send PRICES.TXT Enter
+  press PRICES.TXT Enter
   wait_for "File not found in specified directory."
   terminate_within_a_second
   still "$kind" "$suite/PRICES.TXT"
@@ -125,9 +131,9 @@ done
 rm -f "$suite/INDEXFIL.QKX" "$suite/DIBM.QKP"
 start_program QKMMENU2 "ulimit -f 4"
 wait_for "MASTER MENU SCREEN"
-send a
+press a
 wait_for "Are you starting a new data disk"
-send y
+press y
 wait_for "Data disk is full!"
 terminate_within_a_second
 echo "PASS"
