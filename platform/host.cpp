@@ -1,5 +1,7 @@
 #include "platform/host.h"
 
+#include <signal.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -15,6 +17,10 @@ namespace qk {
 
 namespace {
 
+// What a program has after SIGTERM or SIGHUP to write what its screen saves on the way out and
+// end by itself; whatever it is doing, it ends by then.
+constexpr int kTimeToEndMs = 800;
+
 int failToStart(const char* programName, const std::string& why) {
   std::fprintf(stderr, "%s: %s\n", programName, why.c_str());
   return 1;
@@ -23,6 +29,9 @@ int failToStart(const char* programName, const std::string& why) {
 }  // namespace
 
 int runOnHost(const char* argv0, const char* programName, ProgramEntry entry) {
+  // A write beyond the file size limit (ulimit -f) fails as a full disk (EFBIG) instead of
+  // ending the program.
+  ::signal(SIGXFSZ, SIG_IGN);
   const std::string directory = executableDirectory(argv0);
   Status status = changeDirectory(directory);
   if (!status.ok())
@@ -38,6 +47,7 @@ int runOnHost(const char* argv0, const char* programName, ProgramEntry entry) {
   std::string error;
   std::unique_ptr<TerminalConsole> console = TerminalConsole::openControllingTerminal(error);
   if (!console) return failToStart(programName, error);
+  console->limitTimeToEnd(kTimeToEndMs);
 
   SystemClock clock;
   SystemRandom random;

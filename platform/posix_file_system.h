@@ -36,6 +36,7 @@ class PosixFileSystem : public FileSystem {
   Status truncate(FileHandle handle, std::int64_t length) override;
   Status close(FileHandle handle) override;
   void discard(FileHandle handle) override;
+  void removeStaleTemporaries(std::string_view dosName) override;
   Status remove(std::string_view dosName) override;
   Status rename(std::string_view from, std::string_view to) override;
   Status openText(std::string_view dosName, FileHandle& handle) override;
@@ -71,7 +72,7 @@ class PosixFileSystem : public FileSystem {
   Status syncFoldersOfHeldWrites(std::string& failedName);
   // Before the first whole-file write in `folder`: removes the temporary files that a write
   // killed before this layer started left there.
-  void removeStaleTemporaries(const std::string& folder);
+  void removeStaleTemporariesIn(const std::string& folder);
 
   DriveMap fixedDrives_;
   std::optional<DriveMapFile> mapFile_;
