@@ -18,6 +18,10 @@ PosixDataFolderLock::PosixDataFolderLock(DriveMap drives, int descriptor)
 PosixDataFolderLock::PosixDataFolderLock(DriveMapFile mapFile, int descriptor)
     : mapFile_(std::move(mapFile)), descriptor_(descriptor) {}
 
+PosixDataFolderLock::~PosixDataFolderLock() {
+  if (locked_) ::close(descriptor_);
+}
+
 FolderLock PosixDataFolderLock::lock(std::string_view dosFolder) {
   std::string hostPath;
   if (!resolveDosName(mapFile_ ? mapFile_->current() : fixedDrives_, dosFolder, hostPath).ok())
@@ -35,6 +39,7 @@ FolderLock PosixDataFolderLock::lock(std::string_view dosFolder) {
     ::close(folderFd);
     if (lockWithoutWaiting(descriptor_) == 0) {
       clearCloseOnExec(descriptor_);
+      locked_ = true;
       return FolderLock::kHeld;
     }
     return errno == EWOULDBLOCK ? FolderLock::kInUse : FolderLock::kNotLockable;
@@ -51,13 +56,14 @@ FolderLock PosixDataFolderLock::lockAnew(int folderFd) {
   }
   if (folderFd == descriptor_) {
     clearCloseOnExec(descriptor_);
-    return FolderLock::kHeld;
+  } else {
+    // dup2 shares the open folder, and with it the lock; it closes the folder held before on
+    // the descriptor, which lets that lock go. The copy is not closed at exec.
+    const bool moved = ::dup2(folderFd, descriptor_) >= 0;
+    ::close(folderFd);
+    if (!moved) return FolderLock::kNotLockable;
   }
-  // dup2 shares the open folder, and with it the lock; it closes the folder held before on the
-  // descriptor, which lets that lock go. The copy is not closed at exec.
-  const bool kept = ::dup2(folderFd, descriptor_) >= 0;
-  ::close(folderFd);
-  if (!kept) return FolderLock::kNotLockable;
+  locked_ = true;
   return FolderLock::kHeld;
 }
 

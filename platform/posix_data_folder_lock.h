@@ -24,6 +24,8 @@ class PosixDataFolderLock : public DataFolderLock {
   explicit PosixDataFolderLock(DriveMapFile mapFile, int descriptor = kDataFolderLockDescriptor);
   PosixDataFolderLock(const PosixDataFolderLock&) = delete;
   PosixDataFolderLock& operator=(const PosixDataFolderLock&) = delete;
+  // Lets go of the folder this object locked (closing the descriptor).
+  ~PosixDataFolderLock() override;
 
   FolderLock lock(std::string_view dosFolder) override;
 
@@ -34,6 +36,7 @@ class PosixDataFolderLock : public DataFolderLock {
   DriveMap fixedDrives_;
   std::optional<DriveMapFile> mapFile_;
   int descriptor_;
+  bool locked_ = false;  // a lock of this object is on the descriptor
 };
 
 }  // namespace qk
