@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/host_path.h"
-#include "platform/posix_flock.h"
 #include "platform/posix_errors.h"
+#include "platform/posix_flock.h"
 
 namespace qk {
 namespace {

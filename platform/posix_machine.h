@@ -74,10 +74,10 @@ void markDescriptorsCloseOnExec(const std::vector<int>& kept = kHandedOverDescri
 
 // Starts a program as execv("./NAME") from the current directory. Every descriptor but the
 // standard three and those in `kept` (the suite lock and the data folder lock) is closed in the
-// new program. A file
-// that is missing gives 53 and one that cannot be run 70, both without trying; just before the
-// exec `beforeStart` runs (the console is suspended), and when the exec fails `afterFailedStart`
-// runs (the console is resumed) and its error is returned: 53, 70, 71 or another code.
+// new program. A file that is missing gives 53 and one that cannot be run 70, both without
+// trying; just before the exec `beforeStart` runs (the console is suspended), and when the exec
+// fails `afterFailedStart` runs (the console is resumed) and its error is returned: 53, 70, 71
+// or another code.
 class ExecProgramStarter : public ProgramStarter {
  public:
   using Hook = std::function<void()>;

@@ -114,38 +114,39 @@ TEST(DataFolderInUse, EnterOnceTheOtherProgramLetGoGoesOn) {
   }
 }
 
-// The master menu's test of a path: a folder in use is refused as a path whose diskette the
-// user gave up on; the stored path stays.
-TEST(DataFolderInUse, TheMasterMenuRefusesAPathWhoseFolderIsInUse) {
+// The master menu's S dialogue with B: typed, the folder of B: held by another program at the
+// first try; the stored path was \OLD\.
+class MasterMenuPathInUse : public ::testing::Test {
+ protected:
+  MasterMenuPathInUse() {
+    f.machine.mapDrive('B', "prog/floppy");
+    f.machine.dataFolderLock.holdElsewhere(1);
+  }
+  void askWithAnswer(Key answer) {
+    f.machine.console.type("B:").enter().press(answer);
+    f.run([&](Program& p) {
+      p.settings = SettingsRecord(testing::settingsBytes('@', "\\OLD\\"));
+      menu::askDataPath(p, menu);
+    });
+    EXPECT_EQ(f.rowAt(f.wait(3), 25), kDataFolderInUseText);
+    EXPECT_EQ(f.rowAt(f.wait(3), 23), "Insert the correct DATA diskette in drive B and close the door or latch.");
+  }
   ProgramFixture f;
-  f.machine.mapDrive('B', "prog/floppy");
-  f.machine.dataFolderLock.holdElsewhere(1);
-  f.machine.console.type("B:").enter().esc();
   menu::MenuState menu;
-  f.run([&](Program& p) {
-    p.settings = SettingsRecord(testing::settingsBytes('@', "\\OLD\\"));
-    menu::askDataPath(p, menu);
-  });
-  EXPECT_EQ(f.rowAt(f.wait(3), 25), kDataFolderInUseText);
-  EXPECT_EQ(f.rowAt(f.wait(3), 23), "Insert the correct DATA diskette in drive B and close the door or latch.");
+};
+
+// Esc refuses the path as at any diskette prompt of the test: the stored path stays.
+TEST_F(MasterMenuPathInUse, EscRefusesThePath) {
+  askWithAnswer(Key::character(27));
   EXPECT_TRUE(f.program().escPressed);
   EXPECT_EQ(f.program().settings.dataPath(), "\\OLD\\");
   EXPECT_EQ(f.machine.dataFolderLock.held(), std::nullopt);
 }
 
-TEST(DataFolderInUse, TheMasterMenuTakesThePathOnceTheFolderIsFree) {
-  ProgramFixture f;
-  f.machine.mapDrive('B', "prog/floppy");
+TEST_F(MasterMenuPathInUse, EnterOnceTheFolderIsFreeTakesThePath) {
   f.machine.writeFile("floppy/INDEXFIL.QKX",
                       testing::indexFileBytes({testing::security("INTL BUSINESS MACHINES", "IBM", -40)}));
-  f.machine.dataFolderLock.holdElsewhere(1);
-  f.machine.console.type("B:").enter().enter();
-  menu::MenuState menu;
-  f.run([&](Program& p) {
-    p.settings = SettingsRecord(testing::settingsBytes('@', "\\OLD\\"));
-    menu::askDataPath(p, menu);
-  });
-  EXPECT_EQ(f.rowAt(f.wait(3), 25), kDataFolderInUseText);
+  askWithAnswer(Key::character(13));
   EXPECT_FALSE(f.program().escPressed);
   EXPECT_EQ(f.program().settings.dataPath(), "B:");
   EXPECT_EQ(menu.entryCount, 1);
