@@ -13,8 +13,8 @@ enum class FolderLock {
   kHeld,         // this program holds the lock of the folder now
   kInUse,        // another program holds it: nothing changed
   kNotLockable,  // the folder cannot be opened (missing, drive not ready, no read permission)
-                 // or its file system keeps no locks: nothing changed, and the file operations
-                 // on the folder report what is wrong with it
+                 // or its file system keeps no locks: nothing changed; the program goes on
+                 // without the lock, and its file operations there report what is wrong
 };
 
 class DataFolderLock {

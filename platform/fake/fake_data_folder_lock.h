@@ -12,10 +12,10 @@ namespace qk {
 
 class FakeDataFolderLock : public DataFolderLock {
  public:
-  // kInUse for the next `tries` locks (another program holds the folder, then lets it go);
-  // kHeld after them.
+  // kInUse while the folder is held elsewhere, else kHeld.
   FolderLock lock(std::string_view dosFolder) override;
 
+  // Another program holds the folder for the next `tries` locks, then lets it go.
   void holdElsewhere(int tries) { refusalsLeft_ = tries; }
   // The folder this program holds (the DOS name it was locked by), or nothing.
   const std::optional<std::string>& held() const { return held_; }
