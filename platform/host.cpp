@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/drive_map.h"
+#include "platform/posix_data_folder_lock.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_machine.h"
 #include "platform/posix_printer.h"
@@ -54,7 +55,9 @@ int runOnHost(const char* argv0, const char* programName, ProgramEntry entry) {
   ExecProgramStarter programs;
   PosixPrinter printer(directory);
   TerminalGraphicsDisplay graphics(*console);
-  Platform platform{*console, files, programs, clock, random, printer, graphics};
+  // Kept from the program that started this one, if it held it; taken at the first data file.
+  PosixDataFolderLock dataFolderLock{DriveMapFile(directory)};
+  Platform platform{*console, files, programs, clock, random, printer, graphics, dataFolderLock};
   const RunResult result = entry(platform);
   console->restore();
   if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());
