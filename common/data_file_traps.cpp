@@ -67,7 +67,9 @@ bool isCreateError(const Status& status) {
   return isNoRoom(status) || status.is(error::kPermissionDenied);
 }
 
-bool isWriteError(const Status& status) { return isCreateError(status); }
+bool isWriteError(const Status& status) {
+  return isCreateError(status) || status.is(error::kPathNotFound) || status.is(error::kWrongDisk);
+}
 
 OpenEnd openExistingFile(Program& p, RandomFile& file, std::string_view name, OpenPrompt prompt) {
   bool exists = false;

@@ -27,10 +27,10 @@ bool askAfterReadError(Program& p, const Status& status);
 // prompt again. For prompts where giving up loses what the user changed.
 DiskAnswer askUntilConfirmed(Program& p, std::string_view message);
 
-// The write trap: a write of an existing index or price history file failed with 61, 67 or 70
-// (see isWriteError). The message of that code, then as askUntilConfirmed. On kGiveUp the file
-// on disk is as it was before the write; the caller keeps the change in memory, or leaves
-// without it where the write was part of leaving.
+// The write trap: a write of an existing index or price history file failed with 61, 67, 70,
+// 76 or 34 (see isWriteError), or with 71. The message of that code, then as
+// askUntilConfirmed. On kGiveUp the file on disk is as it was before the write; the caller
+// keeps the change in memory, or leaves without it where the write was part of leaving.
 DiskAnswer askAfterWriteError(Program& p, const Status& status);
 
 // Whether Esc at the diskette prompt gives the operation up at once, or only once the user
@@ -65,7 +65,8 @@ bool isNoRoom(const Status& status);
 // The codes with which creating a missing file fails at the open: 61, 67, 70. At an open they
 // mean that the file was missing.
 bool isCreateError(const Status& status);
-// The same three codes at a write or its commit: the codes of the write trap.
+// The codes of the write trap at a write or its commit: the same three, and the data folder
+// gone (76) or replaced by another of its name (34) since the file was read.
 bool isWriteError(const Status& status);
 
 // How the open of a file that must already exist ended.

@@ -141,6 +141,9 @@ Attempt openAndReadHeader(Program& p, RandomFile& file, IndexTable& index, Heade
   if (status.is(error::kDiskNotReady)) return askToTryAgain(p, file, status);
   if (!status.ok()) reportFatalError(p, status);
   read.header = readIndexHeader(read.record);
+  // The stock select program alone places its list; the other programs take a selected entry
+  // outside 1..N for none.
+  limitListPosition(read.header);
   read.damaged = isDamagedIndex(read.record, length);
   return IndexOutcome::kDone;
 }

@@ -50,18 +50,6 @@ bool hasTag(IndexRecordView record) {
   return std::memcmp(record.data() + (kTagAt - 1), kIndexTag.data(), kIndexTag.size()) == 0;
 }
 
-// Limits top and selected entry of a header with N > 0 so that the list shows the selection.
-void limitListPosition(IndexHeader& header) {
-  const int n = header.entryCount;
-  const int top = std::clamp<int>(header.topEntry, 1, n);
-  // N + 1 is the append line; the 16-bit field cannot go beyond 32767.
-  const int selected = std::clamp<int>(header.selectedEntry, 1, std::min(n + 1, 32767));
-  header.selectedEntry = static_cast<std::int16_t>(selected);
-  const bool shown = selected >= top && selected <= top + kIndexListRows - 1;
-  header.topEntry =
-      static_cast<std::int16_t>(shown ? top : std::max(1, selected - (kIndexListRows - 1)));
-}
-
 IndexRecordBytes headerStart(std::int16_t capacity) {
   IndexRecordBytes bytes{};
   std::memcpy(bytes.data(), kIndexTag.data(), kIndexTag.size());
@@ -105,14 +93,24 @@ IndexHeader readIndexHeader(IndexRecordView record) {
       header.selectedEntry = 1;
     }
   }
-  if (header.entryCount > 0) {
-    limitListPosition(header);
-  } else {
+  if (header.entryCount <= 0) {
     header.entryCount = 0;
     header.topEntry = 0;
     header.selectedEntry = 0;
   }
   return header;
+}
+
+void limitListPosition(IndexHeader& header) {
+  const int n = header.entryCount;
+  if (n <= 0) return;
+  const int top = std::clamp<int>(header.topEntry, 1, n);
+  // N + 1 is the append line; the 16-bit field cannot go beyond 32767.
+  const int selected = std::clamp<int>(header.selectedEntry, 1, std::min(n + 1, 32767));
+  header.selectedEntry = static_cast<std::int16_t>(selected);
+  const bool shown = selected >= top && selected <= top + kIndexListRows - 1;
+  header.topEntry =
+      static_cast<std::int16_t>(shown ? top : std::max(1, selected - (kIndexListRows - 1)));
 }
 
 bool isRefusedIndex(const IndexHeader& header) {

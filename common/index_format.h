@@ -44,7 +44,7 @@ struct IndexHeader {
   std::int16_t capacity = kIndexCapacity;
   std::int16_t entryCount = 0;     // N
   std::int16_t topEntry = 0;       // first entry of the stock select list
-  std::int16_t selectedEntry = 0;  // 1..N, or N + 1 for the append line
+  std::int16_t selectedEntry = 0;  // 1..N, or N + 1 for the append line (as stored until limited)
   std::int16_t indexStamp = 0;     // bytes 15-16 (0 in the previous format)
   bool operator==(const IndexHeader&) const = default;
 };
@@ -55,10 +55,15 @@ struct IndexHeader {
 //    and selected entry are 0.
 //  - Without it (the previous format): the count from bytes 3-4, `capacity` 111, stamp 0; top
 //    and selected entry 1 when the count is positive, otherwise all three 0.
-//  - Then, for a positive count: the top entry is limited to 1..N and the selected entry to
-//    1..N + 1, and when the selected entry lies outside top..top + 13 the top entry becomes
-//    max(1, selected - 13), so the list shows the selected entry.
+// Top and selected entry are returned as stored, whatever they hold: a selected entry outside
+// 1..N names no security (see hasSelectedEntry).
 IndexHeader readIndexHeader(IndexRecordView record);
+
+// The stock select list's position, for a header with a positive count: the top entry limited
+// to 1..N and the selected entry to 1..N + 1; when the selected entry lies outside
+// top..top + 13 the top entry becomes max(1, selected - 13), so the list shows the selected
+// entry. A count of 0 leaves the header as it is.
+void limitListPosition(IndexHeader& header);
 
 // An index that no program uses: more entries than its capacity, or a capacity above 111 (for
 // the previous format: a count above 111). Refused before anything is written to it.

@@ -9,8 +9,9 @@ namespace qk {
 
 namespace {
 
-constexpr std::array<std::pair<int, std::string_view>, 5> kDiskErrorTexts{{
+constexpr std::array<std::pair<int, std::string_view>, 6> kDiskErrorTexts{{
     {error::kDiskNotReady, "Disk drive not ready."},
+    {error::kWrongDisk, kWrongDiskText},
     {error::kDiskFull, "Data disk is full!"},
     {error::kTooManyFiles, "Diskette directory is full!"},
     {error::kPermissionDenied, "Disk write protected-don't use original!"},

@@ -19,7 +19,8 @@ inline constexpr std::string_view kWrongDiskText = "Wrong disk in drive, or miss
 
 // The message of a disk problem by its run-time code: 71 "Disk drive not ready.", 61 "Data
 // disk is full!", 67 "Diskette directory is full!", 70 "Disk write protected-don't use
-// original!", 76 "Invalid disk drive / can't find sub-dir.". Empty for any other code.
+// original!", 76 "Invalid disk drive / can't find sub-dir.", 34 (another folder in the place of
+// the one the program read) kWrongDiskText. Empty for any other code.
 std::string_view diskErrorText(int code);
 // showError with the message of the status's code.
 void showDiskError(Program& p, const Status& status);

@@ -1,5 +1,6 @@
 #include "common/start_up.h"
 
+#include "common/index_format.h"
 #include "common/settings_file.h"
 
 namespace qk {
@@ -10,6 +11,9 @@ void startUp(Program& p) {
   p.messageLineClear = true;
   p.lastKey = Key{};
   readSettings(p);
+  // What writes killed in an earlier run left in the data folder goes now, not only before
+  // the first write there.
+  p.platform.files.removeStaleTemporaries(indexFileName(p.settings.dataPath()));
   applyTextScheme(p);
 }
 

@@ -7,8 +7,8 @@
 
 namespace qk {
 
-// Program start-up: clear screen, message line clear, no key, then readSettings and
-// applyTextScheme.
+// Program start-up: clear screen, message line clear, no key, then readSettings, the removal of
+// the temporary files that killed writes left in the data folder, and applyTextScheme.
 void startUp(Program& p);
 
 // Fills ScreenColours from the scheme digit at position 19 of the settings record and sets the

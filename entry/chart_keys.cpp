@@ -86,21 +86,21 @@ ChartStep backToEntryScreen(Program& p, ChartRun&) {
   return ChartStep::kEntryScreen;
 }
 
-// Text mode, a cleared screen and the unsaved changes written: true when the program may
-// leave, false when the user gave the write up.
-bool readyToLeave(Program& p, EntryScreen& s) {
+// Text mode, a cleared screen and the unsaved changes written, unless the user gives the
+// write up.
+void readyToLeave(Program& p, EntryScreen& s) {
   restoreTextMode(p);
   p.screen.clear();
-  return saveChanges(p, s);
+  saveBeforeLeaving(p, s);
 }
 
 ChartStep exitToSelect(Program& p, ChartRun& run) {
-  if (!readyToLeave(p, run.s)) return ChartStep::kNewChart;
+  readyToLeave(p, run.s);
   handOver(p, 'A', "QKADDEL2");
 }
 
 ChartStep quitProgram(Program& p, ChartRun& run) {
-  if (!readyToLeave(p, run.s)) return ChartStep::kNewChart;
+  readyToLeave(p, run.s);
   quitToDos(p);
 }
 

@@ -15,4 +15,11 @@ bool saveChanges(Program& p, EntryScreen& s) {
   return true;
 }
 
+void saveBeforeLeaving(Program& p, EntryScreen& s) {
+  if (saveChanges(p, s)) return;
+  // The user gave the write up: the key leaves without it, and a hang-up on the way out has
+  // nothing left to save.
+  p.hangUpWrite = nullptr;
+}
+
 }  // namespace qk::entry

@@ -78,5 +78,10 @@ void clearCommandArea(Program& p);
 // history data, one moment please ..." on row 22) and clears the flag. False when the user gave
 // the write up at a prompt: the changes stay in memory, still unsaved.
 bool saveChanges(Program& p, EntryScreen& s);
+// saveChanges before a key that leaves the program (X, Q, I, and X and Q of the chart). The
+// write trap ends only with the history written or with the user's Yes at "Give up without
+// saving", so either way the key then leaves as it would have: the changes are lost only by
+// that confirmed choice.
+void saveBeforeLeaving(Program& p, EntryScreen& s);
 
 }  // namespace qk::entry

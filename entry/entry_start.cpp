@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/data_file_traps.h"
+#include "common/data_folder_lock.h"
 #include "common/dialogue.h"
 #include "common/disk_prompts.h"
 #include "common/fatal_report.h"
@@ -30,6 +31,7 @@ bool askAgain(Program& p, std::string_view message) {
 // The selected entry, with the prompts until it can be read or the user gives up ("S").
 void readEntry(Program& p, EntryScreen& s) {
   for (;;) {
+    if (!lockDataFolder(p)) backToMenu(p, 'S');
     IndexReadResult result = IndexReadResult::kMissing;
     const Status status = readSelectedEntry(p.platform.files, p.settings.dataPath(), p.settings.indexStamp(),
                                             s.selected, result);

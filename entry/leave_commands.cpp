@@ -15,10 +15,10 @@ constexpr std::string_view kNoGraphicsText = "CGA (graphics adapter) not availab
 // A slot holds data when its close is at least 0.01 or its volume at least 0.5.
 bool holdsData(const HistorySlot& slot) { return slot.close >= 0.01F || slot.volume >= 0.5F; }
 
-// Clears the command area and writes what is unsaved; false when the user gave the write up.
-bool readyToLeave(Program& p, EntryScreen& s) {
+// Clears the command area and writes what is unsaved, unless the user gives the write up.
+void readyToLeave(Program& p, EntryScreen& s) {
   clearCommandArea(p);
-  return saveChanges(p, s);
+  saveBeforeLeaving(p, s);
 }
 
 }  // namespace
@@ -58,17 +58,17 @@ Redraw showChart(Program& p, EntryScreen& s) {
 }
 
 Redraw importHistory(Program& p, EntryScreen& s) {
-  if (!readyToLeave(p, s)) return Redraw::kCommandArea;
+  readyToLeave(p, s);
   handOver(p, 'I', "QKTRANS2");
 }
 
 Redraw exitToSelect(Program& p, EntryScreen& s) {
-  if (!readyToLeave(p, s)) return Redraw::kCommandArea;
+  readyToLeave(p, s);
   handOver(p, 'A', "QKADDEL2");
 }
 
 Redraw quitProgram(Program& p, EntryScreen& s) {
-  if (!readyToLeave(p, s)) return Redraw::kCommandArea;
+  readyToLeave(p, s);
   quitToDos(p);
 }
 

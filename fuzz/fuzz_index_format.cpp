@@ -31,13 +31,19 @@ void checkHeader(const IndexRecordBytes& bytes) {
   const IndexHeader header = qk::readIndexHeader(bytes);
   const int n = header.entryCount;
   require(n >= 0);
+  if (n == 0) require(header.topEntry == 0 && header.selectedEntry == 0);
+
+  // The stock select list's position always shows the selected entry or the append line.
+  IndexHeader listed = header;
+  qk::limitListPosition(listed);
   if (n == 0) {
-    require(header.topEntry == 0 && header.selectedEntry == 0);
+    require(listed == header);
   } else {
-    require(header.topEntry >= 1 && header.topEntry <= n);
-    require(header.selectedEntry >= 1 && header.selectedEntry <= std::min(n + 1, 32767));
-    require(header.selectedEntry >= header.topEntry &&
-            header.selectedEntry <= header.topEntry + qk::kIndexListRows - 1);
+    require(listed.topEntry >= 1 && listed.topEntry <= n);
+    require(listed.selectedEntry >= 1 && listed.selectedEntry <= std::min(n + 1, 32767));
+    require(listed.selectedEntry >= listed.topEntry &&
+            listed.selectedEntry <= listed.topEntry + qk::kIndexListRows - 1);
+    if (qk::hasSelectedEntry(header)) require(listed.selectedEntry == header.selectedEntry);
   }
   if (header.format == qk::IndexFormat::kPrevious) require(header.capacity == qk::kIndexCapacity);
 
@@ -47,10 +53,12 @@ void checkHeader(const IndexRecordBytes& bytes) {
   require(qk::readIndexHeader(qk::renewedIndexHeader(header)) == renewed);
   require(qk::isRefusedIndex(renewed) == qk::isRefusedIndex(header));
 
-  // The header written by a save: the same when there are entries, zeros in 9-16 otherwise.
-  IndexHeader saved = renewed;
+  // The header written by a save (of the stock select list's position): the same when there
+  // are entries, zeros in 9-16 otherwise.
+  IndexHeader saved = listed;
+  saved.format = qk::IndexFormat::kCurrent;
   if (n == 0) saved.indexStamp = 0;
-  const IndexRecordBytes savedBytes = qk::savedIndexHeader(header);
+  const IndexRecordBytes savedBytes = qk::savedIndexHeader(listed);
   require(qk::readIndexHeader(savedBytes) == saved);
   require(std::all_of(savedBytes.begin() + 16, savedBytes.end(),
                       [](std::uint8_t b) { return b == 0; }));

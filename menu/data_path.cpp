@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/data_file_traps.h"
+#include "common/data_folder_lock.h"
 #include "common/dialogue.h"
 #include "common/disk_prompts.h"
 #include "common/fatal_report.h"
@@ -116,6 +117,7 @@ void askDataPath(Program& p, MenuState& menu) {
 
 PathCheck checkDataPath(Program& p, std::string_view path) {
   for (;;) {
+    if (!lockDataFolder(p, path)) return {PathCheck::End::kGivenUp, 0};
     int entryCount = 0;
     const Status status = readEntryCount(p.platform.files, std::string(path), entryCount);
     if (status.ok()) return {PathCheck::End::kFound, entryCount};

@@ -38,8 +38,9 @@ struct PathCheck {
 };
 
 // Tests `path` by opening its index file and reading the entry count (a negative or damaged
-// count is 0). A drive not ready, or an index that had to be created, gives its message and the
-// diskette prompt of the path's drive: Enter tries again, Esc kGivenUp.
+// count is 0); first it locks the path's folder for this program (lockDataFolder). A drive not
+// ready, an index that had to be created, or a folder that another program holds, gives its
+// message and the diskette prompt of the path's drive: Enter tries again, Esc kGivenUp.
 PathCheck checkDataPath(Program& p, std::string_view path);
 
 }  // namespace qk::menu

@@ -1,11 +1,17 @@
 #include "platform/drive_map.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-#include <fstream>
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <optional>
 #include <string_view>
 #include <utility>
+
+#include "platform/regular_file.h"
 
 namespace qk {
 namespace {
@@ -25,8 +31,16 @@ std::string withoutTrailingSlashes(std::string folder) {
   return folder;
 }
 
-// One "X=/host/folder" line as (letter, folder); nothing for a line that is not one. A folder
-// given without a leading "/" is taken inside the program directory.
+bool holdsControlByte(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code < 0x20 || code == 0x7f;
+  });
+}
+
+// One "X=/host/folder" line as (letter, folder); nothing for a line that is not one (a control
+// byte such as NUL left in it after the blanks at its ends makes it none). A folder given
+// without a leading "/" is taken inside the program directory.
 std::optional<std::pair<char, std::string>> parseDriveLine(std::string_view line,
                                                            const std::string& programDirectory) {
   line = trimmed(line);
@@ -35,13 +49,30 @@ std::optional<std::pair<char, std::string>> parseDriveLine(std::string_view line
   if (equals == std::string_view::npos) return std::nullopt;
   const std::string_view letterText = trimmed(line.substr(0, equals));
   const std::string_view folder = trimmed(line.substr(equals + 1));
-  if (letterText.size() != 1 || folder.empty()) return std::nullopt;
+  if (letterText.size() != 1 || folder.empty() || holdsControlByte(folder)) return std::nullopt;
   char letter = letterText.front();
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
   if (letter < 'A' || letter > 'Z') return std::nullopt;
   std::string hostFolder(folder);
   if (hostFolder.front() != '/') hostFolder = programDirectory + "/" + hostFolder;
   return std::make_pair(letter, withoutTrailingSlashes(std::move(hostFolder)));
+}
+
+// The whole drive map file; nothing when it is missing, unreadable or no regular file (a pipe
+// there would block the read, a device would never end it).
+std::string driveMapText(const std::string& path) {
+  std::string text;
+  int fd = -1;
+  if (openRegularFile(path, O_RDONLY, fd) != OpenedAs::kFile) return text;
+  std::array<char, 4096> buffer{};
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    text.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return text;
 }
 
 }  // namespace
@@ -56,11 +87,13 @@ DriveMap DriveMap::programDirectoryOnly(const std::string& programDirectory) {
 // A letter mapped twice takes the later line, so that a line added at the end of the file wins.
 DriveMap DriveMap::load(const std::string& programDirectory) {
   DriveMap map = programDirectoryOnly(programDirectory);
-  std::ifstream file(map.currentDirectory + "/" + kDriveMapFileName);
-  std::string line;
-  while (std::getline(file, line)) {
-    if (auto drive = parseDriveLine(line, map.currentDirectory))
+  const std::string text = driveMapText(map.currentDirectory + "/" + kDriveMapFileName);
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\n'), rest.size());
+    if (auto drive = parseDriveLine(rest.substr(0, end), map.currentDirectory))
       map.drives[drive->first] = std::move(drive->second);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
   }
   return map;
 }

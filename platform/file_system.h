@@ -1,7 +1,8 @@
 // The files of the machine, reached by DOS names ("INDEXFIL.QKX", "B:\DATA\DIBM.QKP"). Every
 // call reports failure as a Status carrying the run-time error code the programs trap:
 // 53 file not found, 58 file already exists, 61 disk full, 67 too many files / directory full,
-// 70 permission denied / write-protected, 71 drive not ready, 76 path not found. Any other host
+// 70 permission denied / write-protected, 71 drive not ready, 76 path not found, 34 another
+// folder in the place of the one a file was read from (error::kWrongDisk). Any other host
 // error arrives as another code, for the fatal report.
 #pragma once
 
@@ -35,6 +36,9 @@ class FileSystem {
   // A drive whose folder is missing or unreadable gives 71; a missing folder under an existing
   // drive, or a drive letter without a mapping, gives 76; a name that cannot be a DOS name
   // gives 53 (see resolveDosName). On failure `handle` is kNoFile.
+  // Only regular files (and links to them) are files: a folder, a named pipe or a device under
+  // the name opens, without blocking, as a missing file, and a commit to that name gives 70, so
+  // that the entry is never replaced.
   virtual Status openRandom(std::string_view dosName, FileHandle& handle) = 0;
   // The length in bytes, including what has been staged by write or truncate.
   virtual Status fileLength(FileHandle handle, std::int64_t& bytes) = 0;
@@ -53,9 +57,22 @@ class FileSystem {
   // old file or the new one, never a mix. Temporary files that a write killed before this
   // layer started left in the folder are removed before its first write there. On failure (61, 67, 70, 71) the temporary file is
   // removed, the old file stays as it was, and the handle is closed all the same.
+  // A write goes only into the folder the program read from: the layer notes which folder
+  // (by its identity on the host, not its name) was at a folder's path when it first opened a
+  // random file there, and before the commit (and again before a held write is put in place)
+  // it looks at the path once more. No folder there any more gives 76; another folder of the
+  // same name (the old one renamed or removed and a new one made, a diskette swapped) gives
+  // 34 (error::kWrongDisk); in both cases nothing is written. Once the noted folder is back at
+  // its path, the write goes through again. A folder replaced in the few moments of the write
+  // itself is not told.
   virtual Status close(FileHandle handle) = 0;
   // Closes without writing what was staged. Never fails.
   virtual void discard(FileHandle handle) = 0;
+
+  // Removes the temporary files that whole-file writes killed before this layer started left in
+  // the folder of `dosName` (a file name; the file need not exist), as the first commit there
+  // would. Problems with the folder are left for the calls that use it to report.
+  virtual void removeStaleTemporaries(std::string_view dosName) { (void)dosName; }
 
   // Many files written in one go are made durable together, with one sync of their folder
   // instead of one for each file. From holdCommits on, a close that commits writes the
@@ -77,15 +94,17 @@ class FileSystem {
   virtual void dropHeld() {}
 
   // Deletes a file: 53 when it does not exist, whatever else is wrong with the disk (a
-  // read-only disk included), so that removing a file that is not there is harmless.
+  // read-only disk included), so that removing a file that is not there is harmless. Something
+  // other than a regular file under the name also gives 53 and stays.
   virtual Status remove(std::string_view dosName) = 0;
   // Renames a file, never replacing one: 58 when the target exists (in any letter case), 53
-  // when the source is missing.
+  // when the source is missing or no regular file.
   virtual Status rename(std::string_view from, std::string_view to) = 0;
 
   // Sequential text files (help, imports), code page 437 bytes.
   //
-  // Opens for reading: 53 when the file is missing.
+  // Opens for reading: 53 when the file is missing or no regular file (never blocking on a
+  // named pipe, never reading a device).
   virtual Status openText(std::string_view dosName, FileHandle& handle) = 0;
   // Reads the next line without its end (CR LF or LF). A Ctrl-Z (26) ends the file; a UTF-8
   // byte-order mark at the start is skipped. A line longer than `maxLength` is cut there and
@@ -94,7 +113,8 @@ class FileSystem {
   // Whether no line is left to read.
   virtual bool endOfFile(FileHandle handle) = 0;
 
-  // Appends text to a file, creating it when missing (a log).
+  // Appends text to a file, creating it when missing (a log); 70 when something other than a
+  // regular file is under the name.
   virtual Status appendText(std::string_view dosName, std::string_view text) = 0;
 };
 

@@ -30,6 +30,9 @@ class FileSystemWrapper : public FileSystem {
   }
   Status close(FileHandle handle) override { return target().close(handle); }
   void discard(FileHandle handle) override { target().discard(handle); }
+  void removeStaleTemporaries(std::string_view dosName) override {
+    target().removeStaleTemporaries(dosName);
+  }
   void holdCommits() override { target().holdCommits(); }
   Status commitHeld(std::string& failedName) override { return target().commitHeld(failedName); }
   void dropHeld() override { target().dropHeld(); }

@@ -1,10 +1,13 @@
 #include "platform/host.h"
 
+#include <signal.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
 
 #include "platform/drive_map.h"
+#include "platform/posix_data_folder_lock.h"
 #include "platform/posix_file_system.h"
 #include "platform/posix_machine.h"
 #include "platform/posix_printer.h"
@@ -15,6 +18,10 @@ namespace qk {
 
 namespace {
 
+// What a program has after SIGTERM or SIGHUP to write what its screen saves on the way out and
+// end by itself; whatever it is doing, it ends by then.
+constexpr int kTimeToEndMs = 800;
+
 int failToStart(const char* programName, const std::string& why) {
   std::fprintf(stderr, "%s: %s\n", programName, why.c_str());
   return 1;
@@ -23,6 +30,9 @@ int failToStart(const char* programName, const std::string& why) {
 }  // namespace
 
 int runOnHost(const char* argv0, const char* programName, ProgramEntry entry) {
+  // A write beyond the file size limit (ulimit -f) fails as a full disk (EFBIG) instead of
+  // ending the program.
+  ::signal(SIGXFSZ, SIG_IGN);
   const std::string directory = executableDirectory(argv0);
   Status status = changeDirectory(directory);
   if (!status.ok())
@@ -38,13 +48,16 @@ int runOnHost(const char* argv0, const char* programName, ProgramEntry entry) {
   std::string error;
   std::unique_ptr<TerminalConsole> console = TerminalConsole::openControllingTerminal(error);
   if (!console) return failToStart(programName, error);
+  console->limitTimeToEnd(kTimeToEndMs);
 
   SystemClock clock;
   SystemRandom random;
   ExecProgramStarter programs;
   PosixPrinter printer(directory);
   TerminalGraphicsDisplay graphics(*console);
-  Platform platform{*console, files, programs, clock, random, printer, graphics};
+  // Kept from the program that started this one, if it held it; taken at the first data file.
+  PosixDataFolderLock dataFolderLock{DriveMapFile(directory)};
+  Platform platform{*console, files, programs, clock, random, printer, graphics, dataFolderLock};
   const RunResult result = entry(platform);
   console->restore();
   if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());

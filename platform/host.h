@@ -7,7 +7,8 @@ namespace qk {
 
 using ProgramEntry = RunResult (*)(Platform&);
 
-// Makes the folder of the executable the current directory, takes the suite lock, reads the
+// Makes the folder of the executable the current directory, takes the suite lock (and keeps
+// the data folder lock when the program that started this one handed it over), reads the
 // drive map, sets up the terminal and the signals, runs `entry`, restores the terminal and
 // writes the run's message (if any) to standard error. Returns the exit status for main.
 int runOnHost(const char* argv0, const char* programName, ProgramEntry entry);

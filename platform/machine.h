@@ -32,9 +32,10 @@ class ProgramStarter {
  public:
   virtual ~ProgramStarter() = default;
   // Starts the suite's program `name` ("QKADDEL2") from the current directory in place of the
-  // running one. On success it does not return (the test double records the start and returns
-  // success; the caller then ends its run). Errors: 53 the program file is missing, 71 the drive
-  // is not ready, 70 it cannot be run.
+  // running one; the program started holds the data folder lock (DataFolderLock) this one
+  // held. On success it does not return (the test double records the start and returns
+  // success; the caller then ends its run). Errors: 53 the program file is missing, 71 the
+  // drive is not ready, 70 it cannot be run.
   virtual Status start(std::string_view name) = 0;
 };
 

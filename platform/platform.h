@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/data_folder_lock.h"
 #include "platform/file_system.h"
 #include "platform/graphics_display.h"
 #include "platform/machine.h"
@@ -20,6 +21,7 @@ struct Platform {
   RandomSource& random;
   Printer& printer;            // "LPT1:" and the chart pictures
   GraphicsDisplay& graphics;   // shows the chart's GraphicsScreen
+  DataFolderLock& dataFolderLock;  // one writer per data folder
 };
 
 // How a program run ended: the exit status, and for a program that ends without a word on the

@@ -18,6 +18,7 @@ int dosErrorFromErrno(int errnoValue, bool isFolder) {
       return error::kFileAlreadyExists;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // past the file size limit (ulimit -f): the disk is full for this program
       return error::kDiskFull;
     case EMFILE:
     case ENFILE:

@@ -17,6 +17,7 @@
 #include "platform/dos_names.h"
 #include "platform/host_path.h"
 #include "platform/posix_errors.h"
+#include "platform/regular_file.h"
 #include "platform/text_line_reader.h"
 #include "platform/whole_file_writer.h"
 
@@ -85,11 +86,12 @@ Status notOpen(FileHandle handle) {
 // Opens an existing file for reading and writing, or read-only when it cannot be written. A
 // missing file is not created: `fd` stays -1 and the file comes into being when a commit writes
 // it. Only a missing file in a folder that cannot be written gives 70 here, as a failed create
-// did; a full disk or directory shows at the commit.
+// did; a full disk or directory shows at the commit. Something other than a regular file in its
+// place opens as a missing file too (its commit is refused, see close).
 Status openExistingOrNone(const std::string& path, int& fd, bool& writable) {
   writable = false;
-  fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd >= 0) {
+  const OpenedAs opened = openRegularFile(path, O_RDWR, fd);
+  if (opened != OpenedAs::kFailed) {
     writable = true;
     return Status::success();
   }
@@ -106,8 +108,7 @@ Status openExistingOrNone(const std::string& path, int& fd, bool& writable) {
     return Status::success();
   }
   if (!isPermissionError(cause)) return hostFailureAtOpen(cause, {"open ", path});
-  fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) return Status::success();
+  if (openRegularFile(path, O_RDONLY, fd) != OpenedAs::kFailed) return Status::success();
   // There, but not even readable: a code that no caller takes for a missing file.
   const Status unreadable = hostFailure(errno, {"open ", path, " for reading"});
   return Status::failure(error::kUnknownHostError, unreadable.context());
@@ -187,11 +188,13 @@ Status PosixFileSystem::resolveCommitted(std::string_view dosName, std::string& 
   return commitHeldWrites(failedName);
 }
 
+Status PosixFileSystem::checkFolder(const std::string& hostPath) { return folders_.check(folderOf(hostPath)); }
+
 Status PosixFileSystem::holdWrite(const OpenFile& file, const std::string& path,
                                   std::optional<unsigned> permissionBits) {
   if (Status status = writeTemporaryFile(steps_, path, *file.staged, permissionBits); !status.ok())
     return status;
-  held_.push_back(HeldWrite{file.dosName, path, *file.staged, permissionBits});
+  held_.push_back(HeldWrite{file.dosName, path, folderOf(file.hostPath), *file.staged, permissionBits});
   return Status::success();
 }
 
@@ -206,12 +209,12 @@ Status PosixFileSystem::commitHeldWrites(std::string& failedName) {
   Status failure = Status::success();
   for (HeldWrite& write : held_) {
     if (write.inPlace) continue;
-    Status status = write.written ? Status::success()
-                                  : writeTemporaryFile(steps_, write.path, write.contents,
-                                                       write.permissionBits);
+    Status status = folders_.check(write.folder);
+    if (status.ok() && !write.written)
+      status = writeTemporaryFile(steps_, write.path, write.contents, write.permissionBits);
     if (status.ok()) status = moveTemporaryFileInPlace(steps_, write.path);
     if (!status.ok()) {
-      write.written = false;  // its temporary file is gone
+      write.written = false;  // written anew by the next commit
       failure = status;
       failedName = write.dosName;
       break;
@@ -255,7 +258,12 @@ void PosixFileSystem::dropHeld() {
   holding_ = false;
 }
 
-void PosixFileSystem::removeStaleTemporaries(const std::string& folder) {
+void PosixFileSystem::removeStaleTemporaries(std::string_view dosName) {
+  std::string path;
+  if (resolve(dosName, path).ok()) removeStaleTemporariesIn(folderOf(path));
+}
+
+void PosixFileSystem::removeStaleTemporariesIn(const std::string& folder) {
   if (!cleanedFolders_.insert(folder).second) return;
   DIR* const listing = ::opendir(folder.c_str());
   if (listing == nullptr) return;  // the write itself reports what is wrong with the folder
@@ -280,6 +288,7 @@ Status PosixFileSystem::openRandom(std::string_view dosName, FileHandle& handle)
   int fd = -1;
   bool writable = false;
   if (Status status = openExistingOrNone(path, fd, writable); !status.ok()) return status;
+  folders_.note(folderOf(path));
   auto file = std::make_unique<OpenFile>(FileKind::kRandom, std::string(dosName), path, fd);
   file->writable = writable;
   handle = nextHandle_++;
@@ -354,17 +363,21 @@ Status PosixFileSystem::close(FileHandle handle) {
   const OpenFile& file = *node.mapped();
   if (file.kind != FileKind::kRandom || !file.staged) return Status::success();
 
+  if (Status status = checkFolder(file.hostPath); !status.ok()) return status;
   if (!file.writable)
     return Status::failure(error::kPermissionDenied, file.hostPath + " is read-only");
   std::optional<unsigned> permissionBits;  // a new file gets the host's default
   std::string path = file.hostPath;
+  // A folder, a pipe or a device under the file's name is never replaced.
+  if (file.fd < 0 && isOtherThanAFile(path))
+    return Status::failure(error::kPermissionDenied, path + " is not a regular file");
   if (file.fd >= 0) {
     struct stat info {};
     if (::fstat(file.fd, &info) != 0) return hostFailure(errno, {"stat ", file.hostPath});
     permissionBits = info.st_mode & 07777;
     path = linkTarget(file.hostPath);
   }
-  removeStaleTemporaries(folderOf(path));
+  removeStaleTemporariesIn(folderOf(path));
   if (holding_) return holdWrite(file, path, permissionBits);
   return writeFileWhole(steps_, path, *file.staged, permissionBits);
 }
@@ -378,6 +391,8 @@ Status PosixFileSystem::remove(std::string_view dosName) {
   // that is not there (EROFS) before it says that it is missing.
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0) return hostFailure(errno, {"remove ", path});
+  if (isOtherThanAFile(path))
+    return Status::failure(error::kFileNotFound, path + " is not a regular file: left as it is");
   if (::unlink(path.c_str()) != 0) return hostFailure(errno, {"remove ", path});
   return Status::success();
 }
@@ -391,6 +406,8 @@ Status PosixFileSystem::rename(std::string_view from, std::string_view to) {
   if (Status status = resolveCommitted(to, target); !status.ok()) return status;
   struct stat info {};
   if (::lstat(source.c_str(), &info) != 0) return hostFailure(errno, {"rename ", source});
+  if (isOtherThanAFile(source))
+    return Status::failure(error::kFileNotFound, source + " is not a regular file");
   // The resolver found any entry that differs from the target only in case.
   if (::lstat(target.c_str(), &info) == 0)
     return Status::failure(error::kFileAlreadyExists, "rename to " + target + ": it exists");
@@ -412,13 +429,11 @@ Status PosixFileSystem::openText(std::string_view dosName, FileHandle& handle) {
   handle = kNoFile;
   std::string path;
   if (Status status = resolveCommitted(dosName, path); !status.ok()) return status;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return hostFailureAtOpen(errno, {"open ", path});
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    ::close(fd);  // a folder opens for reading on this host, but it is no text file
-    return Status::failure(error::kFileNotFound, path + " is a folder");
-  }
+  int fd = -1;
+  const OpenedAs opened = openRegularFile(path, O_RDONLY, fd);
+  if (opened == OpenedAs::kFailed) return hostFailureAtOpen(errno, {"open ", path});
+  if (opened == OpenedAs::kNotAFile)
+    return Status::failure(error::kFileNotFound, path + " is not a regular file");
   auto file = std::make_unique<OpenFile>(FileKind::kText, std::string(dosName), path, fd);
   file->lines = std::make_unique<TextLineReader>(
       [fd, path](std::span<std::uint8_t> buffer, std::size_t& got) {
@@ -454,8 +469,12 @@ bool PosixFileSystem::endOfFile(FileHandle handle) {
 Status PosixFileSystem::appendText(std::string_view dosName, std::string_view text) {
   std::string path;
   if (Status status = resolve(dosName, path); !status.ok()) return status;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd < 0) return hostFailure(errno, {"open ", path, " to append"}, errno == ENOENT);
+  int fd = -1;
+  const OpenedAs opened = openRegularFile(path, O_WRONLY | O_CREAT | O_APPEND, fd);
+  if (opened == OpenedAs::kFailed)
+    return hostFailure(errno, {"open ", path, " to append"}, errno == ENOENT);
+  if (opened == OpenedAs::kNotAFile)
+    return Status::failure(error::kPermissionDenied, path + " is not a regular file");
   Status status = writeAllAppending(fd, text, path);
   if (::close(fd) != 0 && status.ok()) status = hostFailure(errno, {"close ", path});
   return status;

@@ -12,6 +12,7 @@
 
 #include "platform/drive_map.h"
 #include "platform/file_system.h"
+#include "platform/folder_identity.h"
 #include "platform/write_steps.h"
 
 namespace qk {
@@ -35,6 +36,7 @@ class PosixFileSystem : public FileSystem {
   Status truncate(FileHandle handle, std::int64_t length) override;
   Status close(FileHandle handle) override;
   void discard(FileHandle handle) override;
+  void removeStaleTemporaries(std::string_view dosName) override;
   Status remove(std::string_view dosName) override;
   Status rename(std::string_view from, std::string_view to) override;
   Status openText(std::string_view dosName, FileHandle& handle) override;
@@ -51,6 +53,7 @@ class PosixFileSystem : public FileSystem {
   struct HeldWrite {
     std::string dosName;
     std::string path;  // the file it replaces (where a link points)
+    std::string folder;  // the folder the file was opened in
     std::vector<std::uint8_t> contents;
     std::optional<unsigned> permissionBits;
     bool written = true;   // its temporary file holds the contents
@@ -59,6 +62,8 @@ class PosixFileSystem : public FileSystem {
   Status resolve(std::string_view dosName, std::string& hostPath);
   // resolve, after committing the held writes when one of them is for that file.
   Status resolveCommitted(std::string_view dosName, std::string& hostPath);
+  // The folder of a file about to be written: still the one its files were read from.
+  Status checkFolder(const std::string& hostPath);
   Status holdWrite(const OpenFile& file, const std::string& path,
                    std::optional<unsigned> permissionBits);
   // Puts the held writes in place and syncs their folders, as commitHeld, holding or not.
@@ -67,13 +72,14 @@ class PosixFileSystem : public FileSystem {
   Status syncFoldersOfHeldWrites(std::string& failedName);
   // Before the first whole-file write in `folder`: removes the temporary files that a write
   // killed before this layer started left there.
-  void removeStaleTemporaries(const std::string& folder);
+  void removeStaleTemporariesIn(const std::string& folder);
 
   DriveMap fixedDrives_;
   std::optional<DriveMapFile> mapFile_;
   WriteSteps& steps_;
   std::int64_t startNs_ = 0;  // host time at which this layer (the program run) started
   std::set<std::string> cleanedFolders_;
+  FolderIdentities folders_;  // each folder a random file was opened in, as it was then
   std::map<FileHandle, std::unique_ptr<OpenFile>> files_;
   FileHandle nextHandle_ = 1;
   bool holding_ = false;

@@ -3,11 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -15,28 +15,16 @@
 
 #include "platform/host_path.h"
 #include "platform/posix_errors.h"
+#include "platform/posix_flock.h"
 
 namespace qk {
 namespace {
-
-bool sameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-int lockWithoutWaiting(int fd) {
-  int result = 0;
-  do result = ::flock(fd, LOCK_EX | LOCK_NB);
-  while (result != 0 && errno == EINTR);
-  return result;
-}
 
 Status lockBusy(const std::string& lockPath) {
   return Status::failure(
       error::kPermissionDenied,
       "the suite is already running in " + folderOf(lockPath) + " (" + lockPath + " is locked)");
 }
-
-void clearCloseOnExec(int fd) { ::fcntl(fd, F_SETFD, 0); }
 
 void markRangeCloseOnExec(unsigned first, unsigned last) {
   if (first > last) return;
@@ -139,15 +127,16 @@ void SuiteLock::release() {
   held_ = inherited_ = false;
 }
 
-void markDescriptorsCloseOnExec(int keptDescriptor) {
-  constexpr unsigned kFirst = 3;
-  if (keptDescriptor < static_cast<int>(kFirst)) {
-    markRangeCloseOnExec(kFirst, UINT_MAX);
-    return;
+void markDescriptorsCloseOnExec(const std::vector<int>& kept) {
+  std::vector<int> sorted = kept;
+  std::sort(sorted.begin(), sorted.end());
+  unsigned first = 3;
+  for (const int descriptor : sorted) {
+    if (descriptor < static_cast<int>(first)) continue;
+    markRangeCloseOnExec(first, static_cast<unsigned>(descriptor) - 1);
+    first = static_cast<unsigned>(descriptor) + 1;
   }
-  const unsigned kept = static_cast<unsigned>(keptDescriptor);
-  markRangeCloseOnExec(kFirst, kept - 1);
-  markRangeCloseOnExec(kept + 1, UINT_MAX);
+  markRangeCloseOnExec(first, UINT_MAX);
 }
 
 Status ExecProgramStarter::start(std::string_view name) {
@@ -161,7 +150,7 @@ Status ExecProgramStarter::start(std::string_view name) {
     return Status::failure(error::kPermissionDenied, "start " + path + ": not a program");
 
   if (beforeStart_) beforeStart_();
-  markDescriptorsCloseOnExec(keptDescriptor_);
+  markDescriptorsCloseOnExec(kept_);
   char* const argv[] = {path.data(), nullptr};
   ::execv(path.c_str(), argv);
   const int cause = errno;

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/machine.h"
 #include "platform/status.h"
@@ -33,6 +34,13 @@ class SystemRandom : public RandomSource {
 // so that a program started in place of the running one finds that it holds it already.
 inline constexpr const char* kSuiteLockFileName = "QKSUITE.LCK";
 inline constexpr int kSuiteLockDescriptor = 197;
+// The descriptor on which the lock of the data folder is kept (PosixDataFolderLock), for the
+// same reason.
+inline constexpr int kDataFolderLockDescriptor = 198;
+// The descriptors that stay open in a program started in place of the running one: the two
+// locks.
+inline const std::vector<int> kHandedOverDescriptors{kSuiteLockDescriptor,
+                                                     kDataFolderLockDescriptor};
 
 // One suite per program directory: an exclusive flock on QKSUITE.LCK, taken without waiting.
 // The lock stays on `descriptor`, which is not closed at exec, so it passes from program to
@@ -61,29 +69,30 @@ class SuiteLock {
   bool inherited_ = false;
 };
 
-// Marks every descriptor from 3 on close-on-exec, except `keptDescriptor`.
-void markDescriptorsCloseOnExec(int keptDescriptor = kSuiteLockDescriptor);
+// Marks every descriptor from 3 on close-on-exec, except those in `kept`.
+void markDescriptorsCloseOnExec(const std::vector<int>& kept = kHandedOverDescriptors);
 
 // Starts a program as execv("./NAME") from the current directory. Every descriptor but the
-// standard three and `keptDescriptor` (the suite lock) is closed in the new program. A file
-// that is missing gives 53 and one that cannot be run 70, both without trying; just before the
-// exec `beforeStart` runs (the console is suspended), and when the exec fails `afterFailedStart`
-// runs (the console is resumed) and its error is returned: 53, 70, 71 or another code.
+// standard three and those in `kept` (the suite lock and the data folder lock) is closed in the
+// new program. A file that is missing gives 53 and one that cannot be run 70, both without
+// trying; just before the exec `beforeStart` runs (the console is suspended), and when the exec
+// fails `afterFailedStart` runs (the console is resumed) and its error is returned: 53, 70, 71
+// or another code.
 class ExecProgramStarter : public ProgramStarter {
  public:
   using Hook = std::function<void()>;
   explicit ExecProgramStarter(Hook beforeStart = {}, Hook afterFailedStart = {},
-                              int keptDescriptor = kSuiteLockDescriptor)
+                              std::vector<int> kept = kHandedOverDescriptors)
       : beforeStart_(std::move(beforeStart)),
         afterFailedStart_(std::move(afterFailedStart)),
-        keptDescriptor_(keptDescriptor) {}
+        kept_(std::move(kept)) {}
 
   Status start(std::string_view name) override;
 
  private:
   Hook beforeStart_;
   Hook afterFailedStart_;
-  int keptDescriptor_;
+  std::vector<int> kept_;
 };
 
 // The absolute folder of the running executable (from /proc/self/exe, else from `argv0`).

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/posix_errors.h"
+#include "platform/terminal_signals.h"
 
 namespace qk {
 
@@ -30,8 +31,9 @@ std::int64_t monotonicMs() {
 }
 
 // Writes all of `bytes` to a descriptor opened without blocking. Each wait for the device to
-// take more is bounded by `boundMs`; only a wait without any progress is a time-out. On failure
-// the errno of the failing call, or ETIMEDOUT.
+// take more is bounded by `boundMs`; only a wait without any progress is a time-out. An end
+// signal (SIGTERM, SIGHUP) cuts a wait short, so that the program ends at once. On failure
+// the errno of the failing call, ETIMEDOUT, or EINTR for the end signal.
 int writeAll(int fd, std::string_view bytes, int boundMs) {
   std::int64_t deadline = monotonicMs() + boundMs;
   while (!bytes.empty()) {
@@ -43,10 +45,11 @@ int writeAll(int fd, std::string_view bytes, int boundMs) {
     }
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return errno;
+    if (endSignalArrived()) return EINTR;
     const std::int64_t left = deadline - monotonicMs();
     if (left <= 0) return ETIMEDOUT;
-    struct pollfd wait {fd, POLLOUT, 0};
-    const int ready = ::poll(&wait, 1, static_cast<int>(left));
+    struct pollfd waits[] = {{fd, POLLOUT, 0}, {endSignalWakeFd(), POLLIN, 0}};
+    const int ready = ::poll(waits, 2, static_cast<int>(left));
     if (ready < 0 && errno != EINTR) return errno;
     if (ready == 0) return ETIMEDOUT;
     // POLLERR or POLLHUP: the next write tells what went wrong.

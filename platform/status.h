@@ -23,6 +23,9 @@ inline constexpr int kTooManyFiles = 67;  // also: diskette directory full
 inline constexpr int kPermissionDenied = 70;  // also: write-protected diskette
 inline constexpr int kDiskNotReady = 71;
 inline constexpr int kPathNotFound = 76;
+// Another folder has taken the place of the one a file was read from, as another diskette in
+// the drive (DOS's code for an invalid disk change). Only writes give it.
+inline constexpr int kWrongDisk = 34;
 // Host errors that have no run-time code of their own.
 inline constexpr int kUnknownHostError = 255;
 }  // namespace error

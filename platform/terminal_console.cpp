@@ -348,6 +348,10 @@ void TerminalConsole::showTooSmallMessage() {
   cellsValid_ = false;
 }
 
+void TerminalConsole::limitTimeToEnd(int milliseconds) {
+  native_->signals.limitTimeToEnd(milliseconds);
+}
+
 bool TerminalConsole::ending() const { return gone_ || native_->signals.endRequested(); }
 
 int TerminalConsole::escapeWaitLeftMs() const {

@@ -113,6 +113,9 @@ class TerminalConsole final : public Console {
   // Leaves the alternate screen with cursor, colours and modes as the shell had them. Once
   // only; later calls do nothing.
   void restore() override;
+  // After SIGTERM, SIGHUP or SIGINT the program has `milliseconds` to end by itself; then the
+  // process ends with the terminal restored (see TerminalSignals::limitTimeToEnd).
+  void limitTimeToEnd(int milliseconds);
 
   // Whether the terminal's device-attributes answer, as far as it has arrived, lists sixel
   // graphics. False before `awaitDeviceAttributes` asked for it.

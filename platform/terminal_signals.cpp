@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,9 +27,18 @@ struct CrashRestore {
   std::size_t length = 0;
 };
 
+// The signal of the timer that ends a program that did not end by itself after an end signal.
+constexpr int kEndTimerSignal = SIGALRM;
+constexpr int kEndedByTimerStatus = 1;
+
 volatile sig_atomic_t gEndRequested = 0;
+volatile sig_atomic_t gEndTimerSet = 0;  // the timer exists and gEndTime holds its time
+timer_t gEndTimer{};
+itimerspec gEndTime{};
 volatile sig_atomic_t gResized = 0;
 std::array<int, 2> gWakePipe = {-1, -1};
+// Written once by the first end signal and never drained: readable from then on.
+std::array<int, 2> gEndPipe = {-1, -1};
 CrashRestore gCrash;
 bool gAlive = false;
 
@@ -36,7 +46,7 @@ struct SavedAction {
   int signal = 0;
   struct sigaction action {};
 };
-std::array<SavedAction, kEndSignals.size() + 1 + kFatalSignals.size()> gSaved{};
+std::array<SavedAction, kEndSignals.size() + 2 + kFatalSignals.size()> gSaved{};
 
 void wake() {
   const int savedErrno = errno;
@@ -46,8 +56,16 @@ void wake() {
 }
 
 void onEndSignal(int) {
+  const bool first = gEndRequested == 0;
   gEndRequested = 1;
   wake();
+  if (!first) return;
+  const int savedErrno = errno;
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t written = write(gEndPipe[1], &byte, 1);
+  // timer_settime may be called in a signal handler.
+  if (gEndTimerSet) timer_settime(gEndTimer, 0, &gEndTime, nullptr);
+  errno = savedErrno;
 }
 
 void onResize(int) {
@@ -73,6 +91,11 @@ const SavedAction* savedActionOf(int signal) {
   return nullptr;
 }
 
+void onEndTimer(int) {
+  restoreAfterCrash();
+  _exit(kEndedByTimerStatus);
+}
+
 void onFatalSignal(int signal) {
   restoreAfterCrash();
   // Hand the signal on to what was there before us (the default action, or a sanitizer).
@@ -80,12 +103,25 @@ void onFatalSignal(int signal) {
   raise(signal);
 }
 
-bool makeWakePipe() {
-  if (pipe2(gWakePipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-    gWakePipe = {-1, -1};
+bool makePipe(std::array<int, 2>& ends) {
+  if (pipe2(ends.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+    ends = {-1, -1};
     return false;
   }
   return true;
+}
+
+void closePipe(std::array<int, 2>& ends) {
+  close(ends[0]);
+  close(ends[1]);
+  ends = {-1, -1};
+}
+
+bool makePipes() {
+  if (!makePipe(gWakePipe)) return false;
+  if (makePipe(gEndPipe)) return true;
+  closePipe(gWakePipe);
+  return false;
 }
 
 void install(std::size_t slot, int signal, void (*handler)(int), int flags) {
@@ -100,7 +136,7 @@ void install(std::size_t slot, int signal, void (*handler)(int), int flags) {
 }  // namespace
 
 TerminalSignals::TerminalSignals() {
-  if (gAlive || !makeWakePipe()) return;
+  if (gAlive || !makePipes()) return;
   gAlive = true;
   installed_ = true;
   gEndRequested = 0;
@@ -114,13 +150,16 @@ TerminalSignals::TerminalSignals() {
 TerminalSignals::~TerminalSignals() {
   if (!installed_) return;
   disarmCrashRestore();
+  if (gEndTimerSet) {
+    gEndTimerSet = 0;
+    timer_delete(gEndTimer);
+  }
   for (SavedAction& saved : gSaved) {
     if (saved.signal != 0) sigaction(saved.signal, &saved.action, nullptr);
     saved = SavedAction{};
   }
-  close(gWakePipe[0]);
-  close(gWakePipe[1]);
-  gWakePipe = {-1, -1};
+  closePipe(gWakePipe);
+  closePipe(gEndPipe);
   gAlive = false;
 }
 
@@ -152,5 +191,24 @@ void TerminalSignals::armCrashRestore(int outputFd, std::string_view resetBytes,
 }
 
 void TerminalSignals::disarmCrashRestore() { gCrash.armed = 0; }
+
+void TerminalSignals::limitTimeToEnd(int milliseconds) {
+  if (!installed_ || gEndTimerSet) return;
+  sigevent event {};
+  event.sigev_notify = SIGEV_SIGNAL;
+  event.sigev_signo = kEndTimerSignal;
+  if (timer_create(CLOCK_MONOTONIC, &event, &gEndTimer) != 0) return;
+  gEndTime = itimerspec{};
+  gEndTime.it_value.tv_sec = milliseconds / 1000;
+  gEndTime.it_value.tv_nsec = static_cast<long>(milliseconds % 1000) * 1'000'000;
+  install(gSaved.size() - 1, kEndTimerSignal, onEndTimer, 0);
+  gEndTimerSet = 1;
+  // A signal that came before the limit was set counts from now.
+  if (gEndRequested) timer_settime(gEndTimer, 0, &gEndTime, nullptr);
+}
+
+bool endSignalArrived() { return gEndRequested != 0; }
+
+int endSignalWakeFd() { return gAlive ? gEndPipe[0] : -1; }
 
 }  // namespace qk

@@ -8,6 +8,10 @@
 // - SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT and SIGQUIT first restore the terminal as far as
 //   a signal handler can (the bytes and modes given to `armCrashRestore`), then take the course
 //   they had before (the previous handler, or the default: a core dump).
+// - With a time to end set (`limitTimeToEnd`), an end signal that the program has not answered
+//   by ending within that time ends the process: the terminal restored as for a crash, exit
+//   status 1. Waits and loops that do not reach a key wait cannot keep the program alive, nor
+//   the suite lock (the host drops it with the process).
 // The destructor puts the previous handlers back. One instance at a time per process.
 #pragma once
 
@@ -42,8 +46,18 @@ class TerminalSignals {
                        const termios* modes);
   void disarmCrashRestore();
 
+  // From an end signal on, the program has `milliseconds` to end by itself. For the running
+  // programs; tests that raise end signals at a console leave it unset.
+  void limitTimeToEnd(int milliseconds);
+
  private:
   bool installed_ = false;
 };
+
+// For waits of the machine layer other than the key wait (the printer's): whether an end signal
+// arrived while a TerminalSignals lives, and a descriptor that becomes readable when one arrives
+// and stays so (-1 when no instance lives; poll ignores it then).
+bool endSignalArrived();
+int endSignalWakeFd();
 
 }  // namespace qk

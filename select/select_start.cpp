@@ -1,5 +1,6 @@
 #include "select/select_start.h"
 
+#include "common/data_folder_lock.h"
 #include "common/dialogue.h"
 #include "common/disk_prompts.h"
 #include "common/index_file.h"
@@ -69,6 +70,7 @@ bool askNewDataDisk(Program& p, SelectScreen& s) {
 
 void openIndex(Program& p, SelectScreen& s) {
   for (;;) {
+    if (!lockDataFolder(p)) backToMenu(p);
     switch (const IndexOutcome outcome = renewIndexStamp(p, s.index)) {
       case IndexOutcome::kDone: break;
       case IndexOutcome::kMissing:

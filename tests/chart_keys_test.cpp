@@ -215,29 +215,6 @@ TEST_F(ChartKeys, QWritesTheChangesAndEndsTheProgram) {
   EXPECT_FALSE(f.machine.graphics.inGraphicsMode());
 }
 
-TEST_F(ChartKeys, AGivenUpWriteAtXOrQGivesTheChartAgain) {
-  for (const char* key : {"x", "Q"}) {
-    SCOPED_TRACE(key);
-    ChartMachine m;
-    m.writeIndex({m.ibm()});
-    m.writeHistory(entryHistory(40, 40));
-    m.f.machine.faults.add({FileOperation::kCommit, 70, 1, true, "DIBM"});
-    // L N marks the history changed; the write fails, Esc and Yes give it up; E then leaves.
-    m.keys().type("ln").type("g").type(key).type("\x1by").type("e");
-    m.run();
-    ASSERT_EQ(m.charts.size(), 8u);
-    EXPECT_TRUE(m.charts[3].graphicsMode);
-    EXPECT_FALSE(m.charts[4].graphicsMode);
-    EXPECT_EQ(m.f.rowAt(m.keys().waits()[4], 25), "Disk write protected-don't use original!");
-    EXPECT_TRUE(m.charts[6].graphicsMode) << "New chart after the given-up write";
-    EXPECT_TRUE(hasAxes(m.shownAt(6)));
-    EXPECT_EQ(chartRow(m.shownAt(6), 25), kChartKeyPrompt);
-    EXPECT_EQ(m.f.machine.graphics.timesEntered(), 2);
-    EXPECT_EQ(m.f.machine.programs.started(), "");
-    EXPECT_EQ(m.row(24), "Press appropriate key for required function:");
-  }
-}
-
 TEST_F(ChartKeys, HShowsTheChartHelpAndThenANewChart) {
   start();
   f.machine.writeFile("QKGRAPH2.HLP", "The chart's help.\r\nSecond line.\r\n");

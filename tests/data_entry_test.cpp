@@ -68,6 +68,8 @@ TEST(EntryStart, ExitsWhenNoSecurityWithAHistoryCanBeUsed) {
   const Case cases[] = {
       {"no history kept", {none}, 1, testing::kEntryStamp, "", 'M', "QKMMENU2"},
       {"the selected entry beyond the count", {sample.ibm()}, 2, testing::kEntryStamp, "", 'M', "QKMMENU2"},
+      {"the selected entry 0", {sample.ibm()}, 0, testing::kEntryStamp, "", 'M', "QKMMENU2"},
+      {"the selected entry negative", {sample.ibm()}, -1, testing::kEntryStamp, "", 'M', "QKMMENU2"},
       {"another stamp, given up", {sample.ibm()}, 1, 5, "\x1b", 'S', "QKMMENU2"},
   };
   for (const Case& c : cases) {

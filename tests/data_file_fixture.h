@@ -100,14 +100,17 @@ inline constexpr char kFatalLine[] = "PROGRAM QKADDEL2.54 ENDED ABNORMALLY DUE T
 // The question that a confirmed give-up asks on the message line.
 inline constexpr char kGiveUpQuestion[] = "Give up without saving (Y=Yes, N=No)?";
 
-// The codes of the write trap, each with its message.
+// The codes of the write trap, each with its message: no room, a write-protected diskette, and
+// the data folder gone (76) or replaced by another of its name (34) since it was read.
 struct WriteError {
   int code;
   const char* message;
 };
 inline constexpr WriteError kWriteErrors[] = {{61, "Data disk is full!"},
                                               {67, "Diskette directory is full!"},
-                                              {70, "Disk write protected-don't use original!"}};
+                                              {70, "Disk write protected-don't use original!"},
+                                              {76, "Invalid disk drive / can't find sub-dir."},
+                                              {34, "Wrong disk in drive, or missing file."}};
 
 // The answers at the write trap's prompt, as the keys typed there, and whether the write is
 // then made: Enter; Esc and Yes (given up); Esc and No, then Enter.

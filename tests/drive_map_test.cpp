@@ -1,13 +1,16 @@
 #include "platform/drive_map.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
+#include "platform/fake/child_process.h"
 #include "platform/fake/scratch_folder.h"
 #include "platform/posix_file_system.h"
+#include "tests/non_file_entries.h"
 
 namespace qk {
 namespace {
@@ -45,7 +48,11 @@ TEST(DriveMap, LoadTakesLetterLinesAndIgnoresTheRest) {
             "1=/a/digit\n"
             "E=\n"
             "F\n"
-            "B=/media/b2\r\n");
+            "B=/media/b2\r\n"
+            // A control byte makes a line no drive line, wherever it is.
+            + std::string("G=/media/g\0hidden\n", 19) +
+            "H=/media/\x01h\n"
+            "I=/media/i\x7f\n");
   const DriveMap map = DriveMap::load(program.path());
 
   EXPECT_EQ(map.currentDirectory, program.path());
@@ -54,6 +61,29 @@ TEST(DriveMap, LoadTakesLetterLinesAndIgnoresTheRest) {
                                              {'C', "/elsewhere"},
                                              {'D', program.path() + "/stocks/data"}};
   EXPECT_EQ(map.drives, expected);
+}
+
+// A folder, a pipe or a device in place of the map is no map: the load neither blocks nor
+// reads for ever.
+TEST(DriveMap, AMapThatIsNoRegularFileIsNoMap) {
+  for (const testing::NonFileEntry& kind : testing::kNonFileEntries) {
+    SCOPED_TRACE(kind.what);
+    const ScratchFolder program;
+    kind.place(program.file("QKDRIVES.CFG"));
+    // In a child process that an alarm ends should the load block.
+    const std::optional<std::string> problems = runInChildProcess(
+        [] {
+          ::alarm(5);
+          return true;
+        },
+        [&]() -> std::string {
+          const DriveMap map = DriveMap::load(program.path());
+          if (map.drives.size() == 1 && map.drives.at('C') == program.path()) return "";
+          return std::to_string(map.drives.size()) + " drives";
+        });
+    ASSERT_TRUE(problems.has_value());
+    EXPECT_EQ(*problems, "");
+  }
 }
 
 // The map follows QKDRIVES.CFG as it is edited, added and removed while a program runs, and a

@@ -282,6 +282,7 @@ TEST(EntryIndexValues, AFailedWriteIsRetriedOrGivenUpWithTheHistoryKept) {
        "YIELD = 6.45"},
       {"disk full, given up", 61, "\x1by", false, "Data disk is full!", "YIELD = 9.68"},
       {"drive not ready, No shows the prompt again", 71, "\x1bn\r", true, "Disk drive not ready.", "YIELD = 6.45"},
+      {"another data folder, given up", 34, "\x1by", false, "Wrong disk in drive, or missing file.", "YIELD = 9.68"},
   };
   // The commits are counted over all files. A run that ends at the index question makes one
   // commit after those before the question: the history written as the terminal goes away. Yes

@@ -57,11 +57,16 @@ class EntryMachine {
     record.goalHigh = 80;
     return record;
   }
+  // The data path of the settings ("" for none: the data files in the program directory) and
+  // the host folder it names, relative to the program directory.
+  std::string dataPath;
+  std::string dataFolder;
   void writeIndex(const std::vector<IndexRecord>& entries, std::int16_t selected = 1) {
-    f.machine.writeFile("INDEXFIL.QKX", indexFileBytes(entries, kEntryStamp, 1, selected));
+    f.machine.writeFile(dataFolder + "INDEXFIL.QKX",
+                        withStoredSelection(indexFileBytes(entries, kEntryStamp), selected));
   }
   void writeHistory(const PriceHistory& history, const std::string& name = "DIBM.QKP") {
-    f.machine.writeFile(name, historyBytes(history));
+    f.machine.writeFile(dataFolder + name, historyBytes(history));
   }
   // The settings' optionLetter ("M": the portfolio program is installed) and graphics scheme.
   char optionLetter = 'V';
@@ -69,7 +74,7 @@ class EntryMachine {
   // Runs the program, handed over with `letter` and the index stamp, until the keys run out.
   void run(char letter = 'E', std::int16_t stamp = kEntryStamp) {
     SettingsRecord record;
-    const std::string bytes = settingsBytes(letter, "", optionLetter, '0', graphicsScheme);
+    const std::string bytes = settingsBytes(letter, dataPath, optionLetter, '0', graphicsScheme);
     for (int i = 1; i <= 64; ++i) record.set(i, bytes[static_cast<std::size_t>(i - 1)]);
     record.setIndexStamp(stamp);
     f.machine.writeFile("QKSETUP2.CTL", record.bytes());
@@ -77,7 +82,9 @@ class EntryMachine {
   }
   const TextScreen& last() { return f.wait(-1); }
   std::string row(int r) { return f.rowAt(last(), r); }
-  PriceHistory historyOnDisk(const std::string& name = "DIBM.QKP") { return decodedHistory(f.machine.readFile(name)); }
+  PriceHistory historyOnDisk(const std::string& name = "DIBM.QKP") {
+    return decodedHistory(f.machine.readFile(dataFolder + name));
+  }
   char letterOnDisk() { return f.machine.readFile("QKSETUP2.CTL")[14]; }
 };
 

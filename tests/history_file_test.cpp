@@ -501,7 +501,7 @@ TEST(WriteWindow, OtherErrorsGoToTheFatalReport) {
     FileOperation operation;
     int code;
   };
-  const Case cases[] = {{FileOperation::kOpenRandom, 58}, {FileOperation::kCommit, 58}, {FileOperation::kCommit, 76}};
+  const Case cases[] = {{FileOperation::kOpenRandom, 58}, {FileOperation::kCommit, 58}};
   for (const Case& c : cases) {
     DataFileFixture f;
     useDataDiskette(f);
@@ -550,7 +550,7 @@ TEST(WriteWindow, ExistingFileWriteErrorsGetTheWriteTrap) {
 TEST(SaveHistoryRing, WriteErrorsRetryOrGiveUpWithTheOldFile) {
   const std::string before = fileOf(ring(60, 30));
   const PriceHistory changed = ring(60, 31);
-  for (const int code : {61, 67, 70, 71}) {
+  for (const int code : {61, 67, 70, 71, 76, 34}) {
     for (const TrapAnswer& a : kTrapAnswers) {
       DataFileFixture f(ProgramKind::kDataEntry);
       useDataDiskette(f);

@@ -59,9 +59,11 @@ class HistoryImportTest : public ::testing::Test {
   FakeConsole& keys() { return f.machine.console; }
 
   std::string historyName() const { return weekly_ ? "WIBM.QKP" : "DIBM.QKP"; }
-  void writeSecurity(std::int16_t historySize) {
+  void writeSecurity(std::int16_t historySize, std::int16_t selected = 1) {
     weekly_ = historySize > 0;
-    f.machine.writeFile("INDEXFIL.QKX", testing::indexFileBytes({testing::security("INTL BUSINESS MACHINES", "IBM", historySize)}, kStamp));
+    const std::string index =
+        testing::indexFileBytes({testing::security("INTL BUSINESS MACHINES", "IBM", historySize)}, kStamp);
+    f.machine.writeFile("INDEXFIL.QKX", testing::withStoredSelection(index, selected));
   }
   void writeHistory(const PriceHistory& history) {
     writeSecurity(history.header.period > kDailyPeriod ? 52 : -40);
@@ -397,11 +399,16 @@ TEST(HistoryImportStart, WaysOutBeforeTheDate) {
     bool writeHistory;
     const char* program;
     char letter;
+    std::int16_t selected = 1;
   };
   const Case cases[] = {
       {"a security without a history", 0, kStamp, false, "QKMMENU2", 'M'},
       {"another index stamp, the prompt given up", -40, 12, true, "QKMMENU2", 'M'},
       {"no price history, the prompt given up", -40, kStamp, false, "QKENTRY2", 'E'},
+      // A selected entry outside 1..N names no security, whatever history the first one has.
+      {"the selected entry 0", -40, kStamp, false, "QKMMENU2", 'M', 0},
+      {"the selected entry negative", -40, kStamp, false, "QKMMENU2", 'M', -1},
+      {"the selected entry beyond the count", -40, kStamp, false, "QKMMENU2", 'M', 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -411,7 +418,7 @@ TEST(HistoryImportStart, WaysOutBeforeTheDate) {
     if (c.writeHistory) {
       m.writeHistory(ringEndingOn(on(2026, 12, 18), 10));
     } else {
-      m.writeSecurity(c.historySize);
+      m.writeSecurity(c.historySize, c.selected);
     }
     m.keys().type("\x1b");
     m.run(c.stamp);

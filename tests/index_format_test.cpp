@@ -39,7 +39,7 @@ IndexHeader header(IndexFormat format, int capacity, int n, int top, int selecte
           static_cast<std::int16_t>(stamp)};
 }
 
-TEST(IndexHeader, ReadsBothFormatsAndKeepsTheListShowingTheSelection) {
+TEST(IndexHeader, ReadsBothFormatsWithTheListPositionAsStored) {
   constexpr auto kCur = IndexFormat::kCurrent;
   constexpr auto kPrev = IndexFormat::kPrevious;
   struct Case {
@@ -53,14 +53,11 @@ TEST(IndexHeader, ReadsBothFormatsAndKeepsTheListShowingTheSelection) {
       {"negative N is 0", tagged(111, -3, 2, 2, 9), header(kCur, 111, 0, 0, 0, 9)},
       {"as stored", tagged(111, 30, 5, 10, -77), header(kCur, 111, 30, 5, 10, -77)},
       {"append line", tagged(111, 30, 18, 31, 1), header(kCur, 111, 30, 18, 31, 1)},
-      {"append line below the list", tagged(111, 30, 17, 31, 1), header(kCur, 111, 30, 18, 31, 1)},
-      {"top limited to N", tagged(111, 30, 40, 30, 1), header(kCur, 111, 30, 30, 30, 1)},
-      {"top limited to 1", tagged(111, 30, -4, 3, 1), header(kCur, 111, 30, 1, 3, 1)},
-      {"selected limited to N + 1", tagged(111, 30, 5, 99, 1), header(kCur, 111, 30, 18, 31, 1)},
-      {"selected limited to 1", tagged(111, 30, 1, 0, 1), header(kCur, 111, 30, 1, 1, 1)},
-      {"selected below the list", tagged(111, 30, 1, 20, 1), header(kCur, 111, 30, 7, 20, 1)},
-      {"selected last line of list", tagged(111, 30, 1, 14, 1), header(kCur, 111, 30, 1, 14, 1)},
-      {"selected above the list", tagged(111, 30, 10, 4, 1), header(kCur, 111, 30, 1, 4, 1)},
+      // Entries that name no security stay so: only the stock select list limits them.
+      {"selected 0", tagged(111, 30, 1, 0, 1), header(kCur, 111, 30, 1, 0, 1)},
+      {"selected negative", tagged(111, 30, 1, -1, 1), header(kCur, 111, 30, 1, -1, 1)},
+      {"selected beyond N + 1", tagged(111, 30, 5, 99, 1), header(kCur, 111, 30, 5, 99, 1)},
+      {"top beyond N", tagged(111, 30, 40, 30, 1), header(kCur, 111, 30, 40, 30, 1)},
       {"previous format", headerBytes(nullptr, {0x2020, 12}), header(kPrev, 111, 12, 1, 1, 0)},
       {"previous, empty", headerBytes(nullptr, {0, 0}), header(kPrev, 111, 0, 0, 0, 0)},
       {"previous, negative", headerBytes(nullptr, {0, -2}), header(kPrev, 111, 0, 0, 0, 0)},
@@ -70,6 +67,33 @@ TEST(IndexHeader, ReadsBothFormatsAndKeepsTheListShowingTheSelection) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(readIndexHeader(c.bytes), c.read);
+  }
+}
+
+TEST(IndexHeader, TheListPositionIsLimitedSoThatTheListShowsTheSelection) {
+  struct Case {
+    const char* what;
+    int n, top, selected;
+    int limitedTop, limitedSelected;
+  };
+  const Case cases[] = {
+      {"as stored", 30, 5, 10, 5, 10},
+      {"append line below the list", 30, 17, 31, 18, 31},
+      {"top limited to N", 30, 40, 30, 30, 30},
+      {"top limited to 1", 30, -4, 3, 1, 3},
+      {"selected limited to N + 1", 30, 5, 99, 18, 31},
+      {"selected limited to 1", 30, 1, 0, 1, 1},
+      {"selected negative", 30, 3, -1, 1, 1},
+      {"selected below the list", 30, 1, 20, 7, 20},
+      {"selected last line of list", 30, 1, 14, 1, 14},
+      {"selected above the list", 30, 10, 4, 1, 4},
+      {"no entries: nothing to place", 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    IndexHeader limited = header(IndexFormat::kCurrent, 111, c.n, c.top, c.selected, 1);
+    limitListPosition(limited);
+    EXPECT_EQ(limited, header(IndexFormat::kCurrent, 111, c.n, c.limitedTop, c.limitedSelected, 1));
   }
 }
 

@@ -1,8 +1,12 @@
 #include "platform/posix_file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +80,7 @@ TEST(DosErrorFromErrno, MapsHostErrorsToTheTrappedCodes) {
       {EEXIST, false, 58},
       {ENOSPC, false, 61},
       {EDQUOT, false, 61},
+      {EFBIG, false, 61},
       {EMFILE, false, 67},
       {ENFILE, false, 67},
       {EACCES, false, 70},
@@ -118,6 +123,117 @@ TEST_F(PosixFiles, AMissingFileOpensEmptyAndIsCreatedOnlyByACommit) {
   EXPECT_EQ(readHostFile(host("INDEXFIL.QKX")), "NEW");
   EXPECT_TRUE(files_.remove("INDEXFIL.QKX").ok());
   EXPECT_FALSE(fs::exists(host("INDEXFIL.QKX")));
+}
+
+// What can stand under a file's name. A regular file, or a link to one, is the file; anything
+// else opens as a missing file, without blocking (a pipe without a writer) or endless bytes
+// (/dev/zero), and its name is never removed, renamed or replaced. The checks run in a child
+// process that an alarm ends should an open block.
+TEST(PosixFileKinds, OnlyRegularFilesAreFiles) {
+  struct Kind {
+    const char* what;
+    bool isFile;
+    const char* dosName;
+    void (*place)(const std::string& folder);
+  };
+  const Kind kinds[] = {
+      {"regular file", true, "DIBM.QKP",
+       [](const std::string& folder) { writeHostFile(folder + "/DIBM.QKP", "OLD"); }},
+      {"link to a regular file", true, "DIBM.QKP",
+       [](const std::string& folder) {
+         writeHostFile(folder + "/real.qkp", "OLD");
+         fs::create_symlink("real.qkp", folder + "/DIBM.QKP");
+       }},
+      {"folder", false, "DIBM.QKP",
+       [](const std::string& folder) { fs::create_directory(folder + "/DIBM.QKP"); }},
+      {"named pipe", false, "DIBM.QKP",
+       [](const std::string& folder) { ::mkfifo((folder + "/DIBM.QKP").c_str(), 0644); }},
+      {"character device", false, "D:\\ZERO", [](const std::string&) {}},
+      {"link to a character device", false, "DIBM.QKP",
+       [](const std::string& folder) { fs::create_symlink("/dev/zero", folder + "/DIBM.QKP"); }},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.what);
+    ScratchFolder folder;
+    kind.place(folder.path());
+    const std::string path = kind.dosName == std::string("DIBM.QKP") ? folder.file("DIBM.QKP")
+                                                                     : std::string("/dev/zero");
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+    DriveMap drives = DriveMap::programDirectoryOnly(folder.path());
+    drives.drives['D'] = "/dev";
+    const std::string name = kind.dosName;
+    const std::optional<std::string> problems = runInChildProcess(
+        [] {
+          ::alarm(5);  // a blocked open ends the child, and the check fails
+          return true;
+        },
+        [&]() -> std::string {
+          PosixFileSystem files(drives);
+          std::string found;
+          const auto expect = [&found](bool holds, const std::string& what) {
+            if (!holds) found += what + "; ";
+          };
+          FileHandle handle = kNoFile;
+          Status status = files.openText(name, handle);
+          std::string line;
+          if (status.ok()) status = files.readLine(handle, line, 255);
+          expect(kind.isFile ? status.ok() && line == "OLD" : status.code() == 53,
+                 "openText gave " + std::to_string(status.code()) + " and '" + line + "'");
+
+          std::int64_t length = -1;
+          status = files.openRandom(name, handle);
+          if (status.ok()) status = files.fileLength(handle, length);
+          expect(status.ok() && length == (kind.isFile ? 3 : 0),
+                 "openRandom gave " + std::to_string(status.code()) + ", length " +
+                     std::to_string(length));
+          const std::uint8_t bytes[] = {'N', 'E', 'W'};
+          if (status.ok()) status = files.write(handle, 0, bytes);
+          if (status.ok()) status = files.close(handle);
+          expect(status.code() == (kind.isFile ? 0 : 70),
+                 "the commit gave " + std::to_string(status.code()));
+
+          status = files.appendText(name, "\r\n");
+          expect(status.code() == (kind.isFile ? 0 : 70),
+                 "appendText gave " + std::to_string(status.code()));
+          if (!kind.isFile) {
+            expect(files.rename(name, "DNEW.QKP").code() == 53, "rename did not give 53");
+            expect(files.remove(name).code() == 53, "remove did not give 53");
+          }
+          return found;
+        });
+    ASSERT_TRUE(problems.has_value());
+    EXPECT_EQ(*problems, "");
+
+    // The entry is as it was; a file (where a link points) has the new contents.
+    struct stat after {};
+    ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    if (kind.isFile) {
+      EXPECT_EQ(readHostFile(path), "NEW\r\n");
+    }
+    EXPECT_FALSE(fs::exists(folder.file("DNEW.QKP")));
+  }
+}
+
+// Past the file size limit (ulimit -f) a commit fails as a full disk once SIGXFSZ is ignored,
+// as the programs do, and the old file stays.
+TEST_F(PosixFiles, AFileSizeLimitAtACommitIsAFullDisk) {
+  writeHostFile(host("INDEXFIL.QKX"), "OLD");
+  const std::optional<std::string> problems = runInChildProcess(
+      [] {
+        const rlimit limit{1000, 1000};
+        return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+      },
+      [&]() -> std::string {
+        PosixFileSystem files(DriveMap::programDirectoryOnly(folder_.path()));
+        const Status status = replaceWhole(files, "INDEXFIL.QKX", std::string(64 * 112, 'x'));
+        return status.code() == 61 ? "" : "the commit gave " + std::to_string(status.code());
+      });
+  ASSERT_TRUE(problems.has_value());
+  EXPECT_EQ(*problems, "");
+  EXPECT_EQ(folderEntries(folder_.path()), std::vector<std::string>{"INDEXFIL.QKX"});
+  EXPECT_EQ(readHostFile(host("INDEXFIL.QKX")), "OLD");
 }
 
 TEST_F(PosixFiles, OpenFailuresLeaveNoHandle) {
@@ -594,6 +710,58 @@ TEST_F(PosixFiles, HeldWritesReachTheirFilesAtTheCommitInTheirOrder) {
     ASSERT_TRUE(replaceWhole(files_, "DC.QKP", "LAST").ok());
     EXPECT_EQ(readHostFile(host("DC.QKP")), "LAST");
   }
+}
+
+// A write goes only into the folder its file was read from: a folder renamed away gives 76,
+// another folder made under its name gives 34, and in neither case does anything land there,
+// by a handle opened before or after the change. Once the folder is back, writes go through.
+TEST_F(PosixFiles, AWriteGoesOnlyIntoTheFolderItsFileWasReadFrom) {
+  fs::create_directory(host("DATA"));
+  writeHostFile(host("DATA/DIBM.QKP"), "OLD");
+  ASSERT_EQ(readWhole(files_, "\\DATA\\DIBM.QKP"), "OLD");
+  const auto stageNew = [&](FileHandle& handle) {
+    ASSERT_TRUE(files_.openRandom("\\DATA\\DIBM.QKP", handle).ok());
+    ASSERT_TRUE(files_.truncate(handle, 0).ok());
+    ASSERT_TRUE(files_.write(handle, 0, bytesOf("NEW")).ok());
+  };
+
+  FileHandle before = kNoFile;
+  stageNew(before);
+  fs::rename(host("DATA"), host("AWAY"));
+  EXPECT_EQ(files_.close(before).code(), error::kPathNotFound);
+
+  fs::create_directory(host("DATA"));
+  stageNew(before);
+  fs::remove(host("DATA"));
+  fs::create_directory(host("DATA"));
+  EXPECT_EQ(files_.close(before).code(), error::kWrongDisk) << "opened before the change";
+  FileHandle after = kNoFile;
+  stageNew(after);
+  EXPECT_EQ(files_.close(after).code(), error::kWrongDisk) << "opened after the change";
+  EXPECT_EQ(replaceWhole(files_, "\\DATA\\OTHER.QKP", "NEW").code(), error::kWrongDisk);
+  EXPECT_EQ(folderEntries(host("DATA")), std::vector<std::string>{}) << "nothing in the new folder";
+  EXPECT_EQ(readHostFile(host("AWAY/DIBM.QKP")), "OLD");
+
+  fs::rename(host("DATA"), host("NEWER"));
+  fs::rename(host("AWAY"), host("DATA"));
+  ASSERT_TRUE(replaceWhole(files_, "\\DATA\\DIBM.QKP", "NEW").ok());
+  EXPECT_EQ(readHostFile(host("DATA/DIBM.QKP")), "NEW");
+
+  // A held write is put in place only in its folder: the commit fails while another folder is
+  // there, and goes through once the folder is back.
+  files_.holdCommits();
+  ASSERT_TRUE(replaceWhole(files_, "\\DATA\\DIBM.QKP", "HELD").ok());
+  fs::rename(host("DATA"), host("AWAY"));
+  fs::create_directory(host("DATA"));
+  std::string failedName;
+  EXPECT_EQ(files_.commitHeld(failedName).code(), error::kWrongDisk);
+  EXPECT_EQ(failedName, "\\DATA\\DIBM.QKP");
+  EXPECT_EQ(folderEntries(host("DATA")), std::vector<std::string>{});
+  fs::remove(host("DATA"));
+  fs::rename(host("AWAY"), host("DATA"));
+  EXPECT_TRUE(files_.commitHeld(failedName).ok());
+  EXPECT_EQ(readHostFile(host("DATA/DIBM.QKP")), "HELD");
+  EXPECT_EQ(folderEntries(host("DATA")), std::vector<std::string>{"DIBM.QKP"}) << "no temporary file left";
 }
 
 // A held file that is opened, renamed or removed again is committed first, so that the call

@@ -9,13 +9,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <thread>
 
 #include "platform/fake/ordinary_user.h"
 #include "platform/fake/scratch_folder.h"
+#include "platform/terminal_signals.h"
 
 namespace qk {
 namespace {
@@ -138,6 +143,28 @@ TEST_F(PosixPrinterTest, AReaderThatTakesNothingTimesOutAfterTheBound) {
   EXPECT_EQ(printer.print(std::string(4 << 20, 'X')).code(), error::kDeviceTimeout);
   EXPECT_TRUE(printer.close().ok());
   ::close(reader);
+}
+
+// SIGTERM or SIGHUP while the printer takes nothing: the wait ends at once, not at its bound,
+// so that the program can end.
+TEST_F(PosixPrinterTest, AnEndSignalCutsAWaitForThePrinterShort) {
+  makePipe();
+  const int reader = openReader();
+  ASSERT_GE(reader, 0);
+  TerminalSignals signals;
+  ASSERT_TRUE(signals.ok());
+  PosixPrinter printer(folder_.path(), /*writeBoundMs=*/60000);
+  ASSERT_TRUE(printer.open().ok());
+  std::future<Status> printing = std::async(std::launch::async, [&printer] {
+    return printer.print(std::string(4 << 20, 'X'));
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::raise(SIGTERM);
+  const bool cutShort = printing.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+  ::close(reader);  // ends the write in any case
+  EXPECT_TRUE(cutShort);
+  EXPECT_EQ(printing.get().code(), error::kDeviceFault);
+  EXPECT_TRUE(printer.close().ok());
 }
 
 TEST_F(PosixPrinterTest, ChartPictureNumbersFollowTheHighestInAnyCase) {

@@ -63,6 +63,15 @@ inline std::string indexFileBytes(const std::vector<IndexRecord>& entries, std::
   return file;
 }
 
+// `file` with `selected` stored as its header's selected entry, whatever it is (a save never
+// writes one below 1).
+inline std::string withStoredSelection(std::string file, std::int16_t selected) {
+  const auto bits = static_cast<std::uint16_t>(selected);
+  file[12] = static_cast<char>(bits & 0xFF);
+  file[13] = static_cast<char>(bits >> 8);
+  return file;
+}
+
 // A price history file as the stock select program creates it today, with a close of
 // 10 + slot in every slot so that moved slots can be recognised.
 inline std::string historyFileBytes(const Today& today, HistoryKind kind, int slots,

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+#include "tests/non_file_entries.h"
 #include "tests/program_fixture.h"
 
 namespace qk {
@@ -54,6 +60,39 @@ TEST(ReadSettings, MissingEmptyOrInvalidFileEndsAtOnceAndChangesNothing) {
       EXPECT_EQ(f.machine.readFile("QKSETUP2.CTL"), *c.contents) << c.name;
     }
   }
+}
+
+// A folder, a pipe or a device named QKSETUP2.CTL is no settings file: the program ends at once
+// as without one, and the entry stays.
+TEST(ReadSettings, ASettingsFileThatIsNoRegularFileIsMissing) {
+  for (const testing::NonFileEntry& kind : testing::kNonFileEntries) {
+    SCOPED_TRACE(kind.what);
+    ProgramFixture f;
+    const std::string path = f.machine.directory() + "/QKSETUP2.CTL";
+    kind.place(path);
+    EXPECT_FALSE(f.run(startUp));
+    ASSERT_TRUE(f.end);
+    EXPECT_NE(f.end->message.find("QKSETUP2.CTL is missing"), std::string::npos) << f.end->message;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+    EXPECT_FALSE(std::filesystem::is_regular_file(path));
+  }
+}
+
+// Every program's start removes what killed writes left in its data folder; a temporary file
+// newer than the start belongs to a write under way and stays.
+TEST(StartUp, RemovesStaleTemporaryFilesOfTheDataFolder) {
+  ProgramFixture f;
+  const std::string data = f.machine.mapDrive('B', "data") + "/";
+  f.machine.writeFile("QKSETUP2.CTL", settingsBytes('@', "B:\\"));
+  const auto now = std::filesystem::file_time_type::clock::now();
+  for (const auto& [name, time] : {std::pair{".DIBM.QKP.tmp", now - std::chrono::hours(1)},
+                                   std::pair{".INDEXFIL.QKX.tmp", now + std::chrono::hours(1)}}) {
+    std::ofstream(data + name) << "partial";
+    std::filesystem::last_write_time(data + name, time);
+  }
+  ASSERT_TRUE(f.run(startUp));
+  EXPECT_FALSE(std::filesystem::exists(data + ".DIBM.QKP.tmp"));
+  EXPECT_TRUE(std::filesystem::exists(data + ".INDEXFIL.QKX.tmp"));
 }
 
 TEST(ReadSettings, CreateErrorsAtTheOpenEndWithoutAWord) {

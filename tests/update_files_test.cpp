@@ -305,6 +305,10 @@ TEST_F(UpdateFilesTest, DiskProblemsRetryOrEndTheLoop) {
       {"drive not ready at the read, Esc", {FileOperation::kOpenRandom, 71, 1, true, "DS2"}, "\x1b", false},
       {"write protected, given up", {FileOperation::kCommit, 70, 1, true, "DS2"}, "\x1by", false},
       {"disk full writing S2, Enter", {FileOperation::kCommit, 61, 2, false, "DS2"}, "\r", true},
+      // The data folder gone or another in its place since the read: the write trap as well.
+      {"folder gone writing S2, Enter", {FileOperation::kCommit, 76, 2, false, "DS2"}, "\r", true},
+      {"folder gone writing S2, given up", {FileOperation::kCommit, 76, 1, true, "DS2"}, "\x1by", false},
+      {"another folder putting S2 in place, given up", {FileOperation::kCommitHeld, 34, 2, true, "DS2"}, "\x1by", false},
       // The files are put in place together after the loop: S1, S2, S3 in turn.
       {"drive not ready putting S2 in place, Enter", {FileOperation::kCommitHeld, 71, 2, false, "DS2"}, "\r", true},
       {"drive not ready putting S2 in place, given up", {FileOperation::kCommitHeld, 71, 2, true, "DS2"}, "\x1by", false},

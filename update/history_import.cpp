@@ -5,6 +5,7 @@
 
 #include "common/calendar.h"
 #include "common/data_file_traps.h"
+#include "common/data_folder_lock.h"
 #include "common/dialogue.h"
 #include "common/disk_prompts.h"
 #include "common/fatal_report.h"
@@ -45,6 +46,7 @@ struct ImportState {
 // The selected security of the index, with the prompts until it reads or the user gives up.
 ListedSecurity readSecurity(Program& p) {
   for (;;) {
+    if (!lockDataFolder(p)) backToMenu(p);
     ListedSecurity security;
     IndexReadResult result = IndexReadResult::kMissing;
     const Status status = readSelectedSymbol(p.platform.files, p.settings.dataPath(), p.settings.indexStamp(),

@@ -1,6 +1,7 @@
 #include "update/update_start.h"
 
 #include "common/data_file_traps.h"
+#include "common/data_folder_lock.h"
 #include "common/dialogue.h"
 #include "common/fatal_report.h"
 #include "common/hand_over.h"
@@ -20,6 +21,7 @@ constexpr std::size_t kMostRows = kIndexCapacity;
 // The listed securities, with the prompts until the index can be read or the user gives up.
 std::vector<ListedSecurity> readListing(Program& p, const UpdateScreen& s) {
   for (;;) {
+    if (!lockDataFolder(p)) backToMenu(p, 'S');
     showWorking(p, "One moment please, reading index data ...");
     std::vector<ListedSecurity> listed;
     IndexReadResult result = IndexReadResult::kMissing;

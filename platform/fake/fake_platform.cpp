@@ -31,7 +31,7 @@ FakePlatform::~FakePlatform() {
 }
 
 Platform FakePlatform::platformWith(FileSystem& files) {
-  return Platform{console, files, programs, clock, random, printer, graphics};
+  return Platform{console, files, programs, clock, random, printer, graphics, dataFolderLock};
 }
 
 void FakePlatform::rebuildFiles() {

@@ -1,7 +1,8 @@
 // The whole machine for tests: scripted keys and a recorded screen, the real file layer rooted
 // in a fresh temporary folder (the program directory and drive C:) behind a fault plan and a
 // power-cut model, a set date, scripted random numbers, recorded program starts, a recording
-// printer and a graphics display that keeps the picture last shown.
+// printer, a graphics display that keeps the picture last shown and a data folder lock that
+// can be found held by another program.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "platform/fake/fake_console.h"
+#include "platform/fake/fake_data_folder_lock.h"
 #include "platform/fake/fake_graphics_display.h"
 #include "platform/fake/fake_machine.h"
 #include "platform/fake/fake_printer.h"
@@ -41,6 +43,7 @@ class FakePlatform {
   RecordingProgramStarter programs{&faults};
   FakePrinter printer;
   FakeGraphicsDisplay graphics;
+  FakeDataFolderLock dataFolderLock;
   // Below the file layer: records the whole-file writes and cuts the power when told to.
   PowerCutWriteSteps powerCut{PosixWriteSteps::shared()};
 

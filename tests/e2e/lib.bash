@@ -25,16 +25,20 @@ install_suite() {
   bash "$source_dir/scripts/install.sh" "$build_dir" "$suite" >/dev/null
 }
 
-# Starts a program of the suite in a new 80x25 terminal; when it ends the pane shows its exit.
+# The terminal that screen_text and send work on: 0 the first one started, 1 the next.
+terminal=0
+
+# Starts a program of the suite (of the program directory $2, the suite by default) in a new
+# 80x25 terminal; when it ends the pane shows its exit.
 start_in_terminal() {
-  local program=$1
+  local program=$1 folder=${2:-$suite}
   tmux -L "$socket" -f /dev/null new-session -d -x 80 -y 25 \
-    "cd '$suite' && ./$program; echo \"EXITED:\$?\"; sleep 600"
+    "cd '$folder' && ./$program; echo \"EXITED:\$?\"; sleep 600"
 }
 
-screen_text() { tmux -L "$socket" capture-pane -p -t 0; }
+screen_text() { tmux -L "$socket" capture-pane -p -t "=$terminal:"; }
 
-send() { tmux -L "$socket" send-keys -t 0 "$@"; }
+send() { tmux -L "$socket" send-keys -t "=$terminal:" "$@"; }
 
 # Waits up to 10 s until the screen shows the text.
 wait_for() {

@@ -1,0 +1,18 @@
+#include "common/data_folder_lock.h"
+
+#include "common/disk_prompts.h"
+#include "common/messages.h"
+
+namespace qk {
+
+bool lockDataFolder(Program& p, std::string_view path) {
+  while (p.platform.dataFolderLock.lock(path) == FolderLock::kInUse) {
+    showError(p, kDataFolderInUseText);
+    if (askForDiskette(p, path) == DiskAnswer::kGiveUp) return false;
+  }
+  return true;
+}
+
+bool lockDataFolder(Program& p) { return lockDataFolder(p, p.settings.dataPath()); }
+
+}  // namespace qk
