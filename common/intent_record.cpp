@@ -216,7 +216,9 @@ Status recoverChange(FileSystem& files, const std::string& dataPath, Recovery& r
     recovery = Recovery::kUnreadable;
     return endChange(files, dataPath);
   }
+  // From here on `recovery` says what is under way, also when a step of it fails.
   std::optional<std::vector<std::uint8_t>> indexNow;
+  recovery = Recovery::kUndone;
   if (Status status = readWholeFile(files, indexFileName(dataPath), indexNow); !status.ok()) return status;
   if (indexNow != record->indexBytes) {
     recovery = Recovery::kCompleted;
@@ -225,7 +227,6 @@ Status recoverChange(FileSystem& files, const std::string& dataPath, Recovery& r
   for (const FileBefore& before : record->files) {
     if (Status status = putBack(files, dataPath, before); !status.ok()) return status;
   }
-  recovery = Recovery::kUndone;
   return endChange(files, dataPath);
 }
 

@@ -64,7 +64,8 @@ enum class Recovery {
   kUnreadable, // a record that is not whole: nothing is touched, the record is removed
 };
 // What a program does with a record it finds once it holds the data folder, before it reads the
-// index. On failure the record stays, for the next try; the files written so far are whole.
+// index. On failure the record stays, for the next try; the files written so far are whole, and
+// `recovery` is kNone when no record could be read, otherwise what was under way.
 Status recoverChange(FileSystem& files, const std::string& dataPath, Recovery& recovery);
 
 }  // namespace qk

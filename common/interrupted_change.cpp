@@ -36,10 +36,12 @@ void finishChange(Program& p) {
   (void)recoverChange(p.platform.files, p.settings.dataPath(), recovery);
 }
 
-bool recoverInterruptedChange(Program& p) {
+bool recoverInterruptedChange(Program& p, const std::string& dataPath) {
   Recovery recovery = Recovery::kNone;
-  const bool done =
-      tryUntilDone(p, [&] { return recoverChange(p.platform.files, p.settings.dataPath(), recovery); });
+  const bool done = tryUntilDone(p, [&] {
+    const Status status = recoverChange(p.platform.files, dataPath, recovery);
+    return recovery == Recovery::kNone ? Status::success() : status;
+  });
   if (recovery == Recovery::kCompleted) showError(p, kChangeCompletedText);
   if (recovery == Recovery::kUndone) showError(p, kChangeUndoneText);
   return done;

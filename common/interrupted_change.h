@@ -24,10 +24,11 @@ bool recordChange(Program& p, const std::vector<std::string>& historyNames);
 // back as they were. A failure leaves the record for the next start to finish.
 void finishChange(Program& p);
 
-// At a program's start, once it holds the data folder and before it reads the index: finishes or
-// undoes a change that a kill or a crash interrupted, saying so on the message line. A disk
-// problem gives its message and the diskette prompt: Enter tries again, Esc gives up (false),
-// the record left for the next start.
-bool recoverInterruptedChange(Program& p);
+// At a program's start, once it holds the data folder of `dataPath` and before it reads the
+// index: finishes or undoes a change that a kill or a crash interrupted, saying so on the
+// message line. A folder that cannot be read is left to the open that follows, which reports
+// it. A disk problem once a record was found gives its message and the diskette prompt: Enter
+// tries again, Esc gives up (false), the record left for the next start.
+bool recoverInterruptedChange(Program& p, const std::string& dataPath);
 
 }  // namespace qk
