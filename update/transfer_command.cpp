@@ -56,19 +56,21 @@ Answer askWhichSecurities(Program& p, UpdateScreen& s) {
 }
 
 // The daily history of `row` into its weekly one; the weekly file recomputed and written when a
-// slot was filled (a write given up at the prompt leaves it as it was).
-void transferRow(Program& p, const PriceRow& row) {
+// slot was filled (a write given up at the prompt leaves it as it was). Returns the weeks filled
+// in the file written: 0 when nothing was written.
+int transferRow(Program& p, const PriceRow& row) {
   const std::string dailyName = rowHistoryName(p, row, false);
   const std::string weeklyName = rowHistoryName(p, row, true);
   PriceHistory weekly;
-  if (readPriceHistory(p, weeklyName, weekly, kWeeklyReadingText) != HistoryRead::kRead) return;
+  if (readPriceHistory(p, weeklyName, weekly, kWeeklyReadingText) != HistoryRead::kRead) return 0;
   PriceHistory daily;
-  if (readPriceHistory(p, dailyName, daily, kDailyReadingText) != HistoryRead::kRead) return;
-  if (!transferWeeks(daily, weekly)) return;
+  if (readPriceHistory(p, dailyName, daily, kDailyReadingText) != HistoryRead::kRead) return 0;
+  const int filled = transferWeeks(daily, weekly);
+  if (filled == 0) return 0;
   showComputingAverages(p);
   recomputeAllAverages(weekly);
   clearRows(p, 24);
-  (void)writePriceHistory(p, weeklyName, weekly);
+  return writePriceHistory(p, weeklyName, weekly) ? filled : 0;
 }
 
 // The warning before the transfer of every security and the Enter/Esc prompt: false on Esc.
@@ -91,12 +93,16 @@ Redraw transferWeeklyData(Program& p, UpdateScreen& s) {
   const Answer answer = askWhichSecurities(p, s);
   if (answer == Answer::kCancel) return Redraw::kCommandArea;
   clearRows(p, 19);
+  int filled = 0;
   if (answer == Answer::kSelected) {
-    transferRow(p, s.selectedRow());
+    filled = transferRow(p, s.selectedRow());
   } else if (confirmTransfer(p)) {
-    for (const PriceRow& row : s.rows) transferRow(p, row);
+    for (const PriceRow& row : s.rows) filled += transferRow(p, row);
+  } else {
+    return Redraw::kCommandArea;
   }
   clearRows(p, 22);
+  showNotice(p, std::to_string(filled) + " weeks filled.");
   return Redraw::kCommandArea;
 }
 

@@ -9,7 +9,8 @@ namespace qk::update {
 
 // T. In a daily run a wrong key (kNothing). Otherwise the question (Y all, N the selected
 // security, H help, Esc cancels). A security without a daily or a weekly file is passed over
-// without a message. The new-data flag stays as it was.
+// without a message of its own. Unless cancelled, row 25 then tells how many weekly slots were
+// filled in the files written. The new-data flag stays as it was.
 Redraw transferWeeklyData(Program& p, UpdateScreen& s);
 
 }  // namespace qk::update
