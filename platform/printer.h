@@ -41,8 +41,8 @@ class Printer {
   // from 001 on that no CHARTnnn.PNG there takes (in any case of letters), so that a stray high
   // number blocks nothing. On success `name` holds the file name ("CHART004.PNG"). When all 999
   // numbers are taken, or when the file cannot be made or written, a device fault; no room left,
-  // out of paper. A picture that could
-  // not be written whole is removed again. Needs no open printer.
+  // out of paper. A picture that could not be written whole is removed again. Needs no open
+  // printer.
   virtual Status printChartPicture(std::string_view bytes, std::string& name) = 0;
 };
 
