@@ -1,5 +1,7 @@
 #include "common/keyboard.h"
 
+#include "common/messages.h"
+
 namespace qk {
 
 namespace {
@@ -38,10 +40,11 @@ void nextKey(Program& p) {
     const int column = p.screen.cursorColumn();
     p.screen.setColour(p.colours.text, p.colours.background);
     p.screen.locate(25, 1);
-    p.screen.print(std::string(40, ' '));
+    p.screen.print(std::string(static_cast<std::size_t>(p.messageLineWidth), ' '));
     p.screen.locate(row, column);
     p.screen.setAttribute(attribute);
     p.messageLineClear = true;
+    p.messageLineWidth = kMessageColumns;
   }
 }
 

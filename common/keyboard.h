@@ -1,7 +1,7 @@
 // The two key waits. Both fill `lastKey`, set `escPressed`, turn the cursor off and blank the
-// message line (columns 1-40 of row 25) when a message is on it, so a message stays until the
-// user's next key. When the terminal goes away they throw HangUp; while the hang-up write runs
-// they end the program at once without waiting.
+// message line (columns 1-40 of row 25, or as far as a longer notice reaches) when a message is
+// on it, so a message stays until the user's next key. When the terminal goes away they throw
+// HangUp; while the hang-up write runs they end the program at once without waiting.
 #pragma once
 
 #include "common/program.h"

@@ -1,5 +1,6 @@
 // The message line (row 25): every problem or refusal is one message of at most 40 characters
-// there, in the error colour, with a beep. It stays until the next key.
+// there, in the error colour, with a beep. A notice of what a command did (a count) may reach
+// column 79 and comes without a beep. Either stays until the next key.
 #pragma once
 
 #include <string_view>
@@ -9,7 +10,14 @@
 
 namespace qk {
 
+// The columns of a message, and the most a notice may fill (column 80 of row 25 stays unwritten).
+inline constexpr int kMessageColumns = 40;
+inline constexpr int kNoticeColumns = 79;
+
 void showError(Program& p, std::string_view message);
+// What a command did, on the message line in its colour but without a beep, since nothing went
+// wrong: at most kNoticeColumns characters. The next key wait blanks all of it.
+void showNotice(Program& p, std::string_view notice);
 // "Wrong key pressed, try again."
 void wrongKey(Program& p);
 

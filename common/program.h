@@ -66,6 +66,8 @@ class Program {
   Key lastKey;
   bool escPressed = false;
   bool messageLineClear = true;
+  // The columns of row 25 that the next key wait blanks: 40, or the length of a longer notice.
+  int messageLineWidth = 40;
   bool yesNoAnswer = false;
   bool helpShown = false;
   FieldState field;

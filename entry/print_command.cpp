@@ -21,6 +21,14 @@ enum class PrintStep { kGoOn, kCancelled, kFault };
 // The printer's status as a print step: every failure is a printer fault.
 PrintStep stepOf(const Status& status) { return status.ok() ? PrintStep::kGoOn : PrintStep::kFault; }
 
+// The printer, once the screen as it stands is on the terminal: a slow printer keeps the program
+// waiting in the call, and what the user sees meanwhile (a question just answered and cleared)
+// must not lag behind.
+Printer& printerAfterShowing(Program& p) {
+  p.platform.console.show(p.screen);
+  return p.platform.printer;
+}
+
 // Row 24's "Cancel printing" question: true when the user answers Yes or presses Esc.
 bool cancelPrinting(Program& p) {
   useTextColours(p);
@@ -49,13 +57,13 @@ PrintStep beforePage(Program& p, bool pause) {
   return p.escPressed ? PrintStep::kCancelled : PrintStep::kGoOn;
 }
 
-PrintStep printLine(Program& p, const std::string& line) { return stepOf(p.platform.printer.print(line + "\n")); }
+PrintStep printLine(Program& p, const std::string& line) { return stepOf(printerAfterShowing(p).print(line + "\n")); }
 
 // One page: the form feed that ends the page before, the pause or Esc check, the header, then
 // its lines with the Esc check before each.
 PrintStep printPage(Program& p, const ReportPage& page, bool first, bool pause) {
   if (!first) {
-    if (PrintStep step = stepOf(p.platform.printer.print(kFormFeed)); step != PrintStep::kGoOn) return step;
+    if (PrintStep step = stepOf(printerAfterShowing(p).print(kFormFeed)); step != PrintStep::kGoOn) return step;
   }
   if (PrintStep step = beforePage(p, pause); step != PrintStep::kGoOn) return step;
   for (const std::string& line : page.header) {
@@ -73,7 +81,7 @@ PrintStep printPages(Program& p, const std::vector<ReportPage>& pages, bool paus
   for (std::size_t i = 0; i < pages.size(); ++i) {
     if (PrintStep step = printPage(p, pages[i], i == 0, pause); step != PrintStep::kGoOn) return step;
   }
-  return stepOf(p.platform.printer.print(kFormFeed));
+  return stepOf(printerAfterShowing(p).print(kFormFeed));
 }
 
 // Row 19's note and row 20's question. Nothing when the user pressed Esc, else the pause flag.
@@ -99,7 +107,7 @@ Redraw printPriceReport(Program& p, EntryScreen& s) {
   }
   clearRows(p, 20);
   const std::vector<ReportPage> pages = priceReportPages(s.history, s.security(), s.figures);
-  PrintStep step = stepOf(p.platform.printer.open());
+  PrintStep step = stepOf(printerAfterShowing(p).open());
   try {
     if (step == PrintStep::kGoOn) step = printPages(p, pages, *pause);
   } catch (const ProgramEnd&) {
@@ -108,7 +116,7 @@ Redraw printPriceReport(Program& p, EntryScreen& s) {
     throw;
   }
   // The printer is closed however printing ended; a close that fails is a fault as well.
-  const PrintStep closed = stepOf(p.platform.printer.close());
+  const PrintStep closed = stepOf(printerAfterShowing(p).close());
   if (step == PrintStep::kFault || closed == PrintStep::kFault) showError(p, "Printer fault");
   return Redraw::kCommandArea;
 }

@@ -25,7 +25,9 @@ class Console {
   // visibility. Sends only what changed since the last call.
   virtual void show(const TextScreen& screen) = 0;
 
-  // A key that is already waiting (typed ahead), without blocking; nullopt when none is.
+  // A key that is already waiting (typed ahead), without blocking; nullopt when none is. Only
+  // when the bytes that came end inside a key's sequence (a lone ESC) does it wait, at most the
+  // escape time-out (50 ms), for the rest: a lone Esc is Esc at the first poll that sees it.
   virtual std::optional<Key> pollKey() = 0;
 
   // Shows the screen, then blocks until a key arrives or the program must end. Uses no CPU while

@@ -134,12 +134,12 @@ Status PosixPrinter::printChartPicture(std::string_view bytes, std::string& name
   const std::vector<std::string> existing = folderEntries(directory_, failure);
   if (failure != 0) return deviceFailure(failure, "list chart pictures in ", directory_);
 
-  for (int number = nextChartPictureNumber(existing);; ++number) {
+  for (int number = nextChartPictureNumber(existing);; number = nextChartPictureNumber(existing, number + 1)) {
     if (number > kLastChartPictureNumber) return noChartPictureNumberLeft(directory_);
     const std::string candidate = chartPictureName(number);
     const std::string path = directory_ + "/" + candidate;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;  // taken since the listing
+    if (fd < 0 && errno == EEXIST) continue;  // taken since the listing: the next free one
     if (fd < 0) return deviceFailure(errno, "create chart picture ", path);
 
     failure = writeAll(fd, bytes, writeBoundMs_);

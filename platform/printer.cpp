@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace qk {
@@ -53,10 +54,12 @@ int chartPictureNumber(std::string_view name) {
   return number;
 }
 
-int nextChartPictureNumber(const std::vector<std::string>& existingNames) {
-  int highest = 0;
-  for (const std::string& name : existingNames) highest = std::max(highest, chartPictureNumber(name));
-  return highest + 1;
+int nextChartPictureNumber(const std::vector<std::string>& existingNames, int from) {
+  std::array<bool, kLastChartPictureNumber + 1> taken{};
+  for (const std::string& name : existingNames) taken[static_cast<std::size_t>(chartPictureNumber(name))] = true;
+  int number = std::max(from, 1);
+  while (number <= kLastChartPictureNumber && taken[static_cast<std::size_t>(number)]) ++number;
+  return number;
 }
 
 Status printerNotOpen(std::string_view printerName) {
@@ -66,8 +69,8 @@ Status printerNotOpen(std::string_view printerName) {
 
 Status noChartPictureNumberLeft(std::string_view folder) {
   return Status::failure(error::kDeviceFault, "print chart picture in " + std::string(folder) +
-                                                  ": no number left after " +
-                                                  chartPictureName(kLastChartPictureNumber));
+                                                  ": every number up to " +
+                                                  chartPictureName(kLastChartPictureNumber) + " is taken");
 }
 
 }  // namespace qk

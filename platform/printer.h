@@ -37,11 +37,12 @@ class Printer {
   // the close reports a failure (text that could not be delivered at the end).
   virtual Status close() = 0;
 
-  // Writes `bytes` (the encoded picture of the chart) as the next chart picture: the number one
-  // above the highest CHARTnnn.PNG already there (in any case of letters), from 001 on. On
-  // success `name` holds the file name ("CHART004.PNG"). Past CHART999.PNG, or when the file
-  // cannot be made or written, a device fault; no room left, out of paper. A picture that could
-  // not be written whole is removed again. Needs no open printer.
+  // Writes `bytes` (the encoded picture of the chart) as the next chart picture: the lowest number
+  // from 001 on that no CHARTnnn.PNG there takes (in any case of letters), so that a stray high
+  // number blocks nothing. On success `name` holds the file name ("CHART004.PNG"). When all 999
+  // numbers are taken, or when the file cannot be made or written, a device fault; no room left,
+  // out of paper. A picture that could not be written whole is removed again. Needs no open
+  // printer.
   virtual Status printChartPicture(std::string_view bytes, std::string& name) = 0;
 };
 
@@ -61,12 +62,12 @@ class PrinterLineEnds {
 std::string chartPictureName(int number);
 // The number of a chart picture name ("chart012.png" gives 12), or 0 for any other name.
 int chartPictureNumber(std::string_view name);
-// The number the next chart picture gets among `existingNames`: one above the highest, from 1;
-// above kLastChartPictureNumber when no number is left.
-int nextChartPictureNumber(const std::vector<std::string>& existingNames);
+// The number the next chart picture gets among `existingNames`: the lowest from `from` on that no
+// name takes; above kLastChartPictureNumber when none is left.
+int nextChartPictureNumber(const std::vector<std::string>& existingNames, int from = 1);
 // The device fault of printing on a printer that is not open.
 Status printerNotOpen(std::string_view printerName);
-// The device fault of a chart print when CHART999.PNG is taken.
+// The device fault of a chart print when every number up to CHART999.PNG is taken.
 Status noChartPictureNumberLeft(std::string_view folder);
 
 }  // namespace qk

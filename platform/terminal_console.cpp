@@ -406,6 +406,11 @@ std::optional<Key> TerminalConsole::pollKey() {
   if (mode_ != Mode::kProgram || ending()) return std::nullopt;
   applyResize();
   waitForInput(0);
+  // Bytes that end inside a sequence (a lone ESC, half an arrow) get what is left of the escape
+  // time for the rest. An Esc typed while the program was busy (a slow printer) then counts at
+  // the first poll that sees it, not at a poll after the next piece of work.
+  for (int waitMs = escapeWaitLeftMs(); waitMs > 0 && !ending(); waitMs = escapeWaitLeftMs())
+    waitForInput(waitMs);
   if (escapeWaitLeftMs() == 0) decoder_.flushPendingEscape();
   if (waitingForRoom()) {
     decoder_.dropKeys();

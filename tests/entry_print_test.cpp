@@ -165,10 +165,25 @@ TEST(EntryPrint, EscWhilePrintingAsksWhetherToCancel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PrintMachine m;
+    // What the terminal showed in rows 20-24 while each print kept the program waiting.
+    std::vector<std::string> shownAtPrints;
+    m.f.machine.printer.setCallObserver([&m, &shownAtPrints](PrinterCall call) {
+      if (call != PrinterCall::kPrint) return;
+      const TextScreen& shown = m.keys().lastShown();
+      std::string rows;
+      for (int r = 20; r <= 24; ++r) rows += m.f.rowAt(shown, r);
+      shownAtPrints.push_back(rows);
+    });
     m.keys().type("P").typeAhead(c.typedAhead).type(c.answer);
     m.run();
     const int asked = m.waitShowing(24, "Cancel printing (Y=Yes, N=No)?");
     EXPECT_EQ(asked >= 0, !c.answer.empty());
+    if (asked >= 0) {
+      EXPECT_EQ(asked, 2) << "the first key wait after the Esc, right after the pause question";
+    }
+    EXPECT_EQ(std::count(shownAtPrints.begin(), shownAtPrints.end(), ""),
+              static_cast<std::ptrdiff_t>(shownAtPrints.size()))
+        << "the questions answered were off the terminal before the printer was waited for";
     if (c.whole) {
       expectWholePrintout(m);
     } else {

@@ -58,6 +58,32 @@ TEST(KeyWaits, SecondMessageReplacesTheFirstInPlace) {
   EXPECT_EQ(f.text(25, 1, 40), second + first.substr(second.size()));
 }
 
+TEST(KeyWaits, ANoticeComesWithoutABeepAndGoesWholeAtTheNextKey) {
+  const std::string notice = "111 histories updated. 111 kept their price. " + std::string(40, '-');
+  ProgramFixture f;
+  f.machine.console.type("x");
+  f.run([&](Program& p) {
+    showNotice(p, notice);
+    waitKey(p);
+  });
+  const TextScreen& atWait = f.wait(0);
+  EXPECT_EQ(atWait.text(25, 1, 80), notice.substr(0, 79) + " ") << "column 80 stays unwritten";
+  EXPECT_EQ(atWait.cell(25, 79).colourNumber(), 31) << "in the message line's colour";
+  EXPECT_EQ(f.machine.console.beeps(), 0);
+  EXPECT_EQ(f.text(25, 1, 80), std::string(80, ' '));
+
+  ProgramFixture g;
+  g.machine.console.type("x");
+  g.run([&](Program& p) {
+    showNotice(p, notice);
+    wrongKey(p);
+    waitKey(p);
+  });
+  EXPECT_EQ(g.wait(0).text(25, 1, 80), "Wrong key pressed, try again." + notice.substr(29, 11) + std::string(40, ' '))
+      << "a message over a notice: in place, and the notice's rest beyond column 40 blanked";
+  EXPECT_EQ(g.text(25, 1, 80), std::string(80, ' '));
+}
+
 TEST(KeyWaits, EscSetsEscPressedAndExtendedKeysKeepTheirScanCode) {
   ProgramFixture f;
   f.machine.console.esc().pressExtended(scan::kF1);

@@ -167,15 +167,23 @@ TEST_F(PosixPrinterTest, AnEndSignalCutsAWaitForThePrinterShort) {
   EXPECT_TRUE(printer.close().ok());
 }
 
-TEST_F(PosixPrinterTest, ChartPictureNumbersFollowTheHighestInAnyCase) {
-  writeHostFile(folder_.file("chart007.png"), "old");
-  writeHostFile(folder_.file("CHART002.PNG"), "old");
+TEST_F(PosixPrinterTest, ChartPicturesTakeTheLowestFreeNumberInAnyCase) {
+  writeHostFile(folder_.file("Chart999.png"), "stray");
   PosixPrinter printer(folder_.path());
   std::string name;
+  ASSERT_TRUE(printer.printChartPicture("first", name).ok());
+  EXPECT_EQ(name, "CHART001.PNG") << "a stray CHART999.PNG alone";
+
+  writeHostFile(folder_.file("chart002.png"), "old");
+  writeHostFile(folder_.file("CHART004.PNG"), "old");
   ASSERT_TRUE(printer.printChartPicture("\x89PNG\r\n\x1A\n", name).ok());
-  EXPECT_EQ(name, "CHART008.PNG");
+  EXPECT_EQ(name, "CHART003.PNG");
   EXPECT_EQ(readHostFile(folder_.file(name)), "\x89PNG\r\n\x1A\n");
-  EXPECT_EQ(readHostFile(folder_.file("chart007.png")), "old");
+  ASSERT_TRUE(printer.printChartPicture("next", name).ok());
+  EXPECT_EQ(name, "CHART005.PNG");
+  EXPECT_EQ(readHostFile(folder_.file("chart002.png")), "old");
+  EXPECT_EQ(readHostFile(folder_.file("Chart999.png")), "stray");
+  EXPECT_FALSE(fs::exists(folder_.file("CHART002.PNG"))) << "no case twin of a taken number";
 }
 
 // Files of this process may grow to `bytes` only, while it lives; beyond, a write fails with

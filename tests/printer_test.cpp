@@ -61,20 +61,26 @@ TEST(ChartPictureNames, OnlyChartWithThreeDigitsAndPngCountInAnyCase) {
   EXPECT_EQ(chartPictureName(999), "CHART999.PNG");
 }
 
-TEST(ChartPictureNames, TheNextNumberIsOneAboveTheHighest) {
+TEST(ChartPictureNames, TheNextNumberIsTheLowestFree) {
+  std::vector<std::string> all;
+  for (int number = 1; number <= kLastChartPictureNumber; ++number) all.push_back(chartPictureName(number));
   struct Case {
     std::vector<std::string> existing;
+    int from;
     int next;
   };
   const Case cases[] = {
-      {{}, 1},
-      {{"LPT1.PRN", "QKMMENU2"}, 1},
-      {{"CHART001.PNG", "CHART003.PNG"}, 4},  // a gap is not filled
-      {{"chart998.png", "CHART002.PNG"}, 999},
-      {{"CHART999.PNG"}, kLastChartPictureNumber + 1},
+      {{}, 1, 1},
+      {{"LPT1.PRN", "QKMMENU2"}, 1, 1},
+      {{"CHART001.PNG", "CHART003.PNG"}, 1, 2},  // a gap is filled
+      {{"CHART999.PNG"}, 1, 1},                  // a stray high number blocks nothing
+      {{"chart001.png", "CHART002.PNG", "Chart003.Png", "CHART004.PNG", "CHART005.PNG", "CHART999.PNG"}, 1, 6},
+      {{"CHART001.PNG", "CHART003.PNG"}, 3, 4},  // from a number on, past one taken since
+      {all, 1, kLastChartPictureNumber + 1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(nextChartPictureNumber(c.existing), c.next) << ::testing::PrintToString(c.existing);
+    EXPECT_EQ(nextChartPictureNumber(c.existing, c.from), c.next)
+        << ::testing::PrintToString(c.existing) << " from " << c.from;
 }
 
 // The same promises from the printer of the host and from the test double.
@@ -86,8 +92,8 @@ class PrinterSide {
   virtual std::string landed() = 0;
   // The bytes of chart picture `name`, empty when there is none.
   virtual std::string picture(const std::string& name) = 0;
-  // Takes the last chart picture number.
-  virtual void takeLastPictureNumber() = 0;
+  // Takes every chart picture number up to 999 that the two pictures before left.
+  virtual void takeEveryPictureNumber() = 0;
 };
 
 class HostSide : public PrinterSide {
@@ -95,8 +101,9 @@ class HostSide : public PrinterSide {
   Printer& printer() override { return printer_; }
   std::string landed() override { return read(folder_.file(kPrinterSpoolName)); }
   std::string picture(const std::string& name) override { return read(folder_.file(name)); }
-  void takeLastPictureNumber() override {
-    std::ofstream(folder_.file(chartPictureName(kLastChartPictureNumber))) << "old";
+  void takeEveryPictureNumber() override {
+    for (int number = 3; number <= kLastChartPictureNumber; ++number)
+      std::ofstream(folder_.file(chartPictureName(number))) << "old";
   }
 
  private:
@@ -117,7 +124,7 @@ class FakeSide : public PrinterSide {
       if (picture.name == name) return picture.bytes;
     return {};
   }
-  void takeLastPictureNumber() override {
+  void takeEveryPictureNumber() override {
     std::string name;
     while (printer_.chartPictures().size() < static_cast<std::size_t>(kLastChartPictureNumber))
       ASSERT_TRUE(printer_.printChartPicture("picture", name).ok());
@@ -164,7 +171,7 @@ TEST_P(PrinterContract, PrintingOnAClosedPrinterIsADeviceFault) {
   EXPECT_EQ(side_->landed(), "");
 }
 
-TEST_P(PrinterContract, ChartPicturesTakeTheNextNumbersUntil999) {
+TEST_P(PrinterContract, ChartPicturesTakeTheNextNumbersUntilAll999AreTaken) {
   std::string first;
   std::string second;
   ASSERT_TRUE(printer().printChartPicture("\x89PNG one", first).ok());
@@ -174,7 +181,7 @@ TEST_P(PrinterContract, ChartPicturesTakeTheNextNumbersUntil999) {
   EXPECT_EQ(side_->picture(first), "\x89PNG one");
   EXPECT_EQ(side_->picture(second), "\x89PNG two");
 
-  side_->takeLastPictureNumber();
+  side_->takeEveryPictureNumber();
   std::string none = "unchanged";
   EXPECT_EQ(printer().printChartPicture("late", none).code(), error::kDeviceFault);
   EXPECT_EQ(none, "unchanged");

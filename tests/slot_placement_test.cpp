@@ -70,8 +70,13 @@ TEST(SlotPlacement, ExtendsToTheUpdateDate) {
 TEST(SlotPlacement, AHolidayRowLeavesAPriceAndFillsAnEmptySlot) {
   const CurrentPrices holiday{0, 0, 0, -1};
   PriceHistory history = ring({69, 6});
-  EXPECT_EQ(placeCurrentPrices(history, holiday, dayNumberOf(69, 1, 6)), Placement::kPassedOver);
+  EXPECT_EQ(placeCurrentPrices(history, holiday, dayNumberOf(69, 1, 6)), Placement::kKeptPrice);
   EXPECT_EQ(latest(history).close, 10);
+  dated(history, dayNumberOf(69, 1, 3))->close = -1;
+  EXPECT_EQ(placeCurrentPrices(history, holiday, dayNumberOf(69, 1, 3)), Placement::kPassedOver)
+      << "an older slot that is that holiday already";
+  EXPECT_EQ(placeCurrentPrices(history, holiday, dayNumberOf(69, 1, 2)), Placement::kKeptPrice)
+      << "an older slot with a price";
   EXPECT_EQ(placeCurrentPrices(history, holiday, dayNumberOf(69, 1, 9)), Placement::kFilledLatest);
   EXPECT_EQ(latest(history), (HistorySlot{dayNumberOf(69, 1, 9), 0, 0, 0, -1, 0, 0, 0}));
 }
@@ -79,7 +84,7 @@ TEST(SlotPlacement, AHolidayRowLeavesAPriceAndFillsAnEmptySlot) {
 TEST(SlotPlacement, AnEarlierDateFillsOnlyAnEmptyOlderSlot) {
   PriceHistory history = ring({69, 13});
   dated(history, dayNumberOf(69, 1, 10))->close = 0;
-  EXPECT_EQ(placeCurrentPrices(history, kRow, dayNumberOf(69, 1, 11)), Placement::kPassedOver) << "01-11 has a price";
+  EXPECT_EQ(placeCurrentPrices(history, kRow, dayNumberOf(69, 1, 11)), Placement::kKeptPrice) << "01-11 has a price";
   EXPECT_EQ(placeCurrentPrices(history, kRow, dayNumberOf(69, 1, 10)), Placement::kFilledOlder);
   EXPECT_EQ(dated(history, dayNumberOf(69, 1, 10))->close, 13);
   EXPECT_EQ(history.header.latestSlot, 3);

@@ -1,6 +1,7 @@
 #include "platform/terminal_console.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <array>
@@ -333,6 +334,27 @@ TEST(TerminalConsole, LoneEscArrivesWithoutTheOneSecondDelay) {
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(event.key, Key::character(keycode::kEsc));
   EXPECT_LT(waited, 500ms);
+}
+
+// The program polls for Esc between pieces of work (printing): a key typed meanwhile must count
+// at the first poll that sees its bytes, whole.
+TEST(TerminalConsole, PollKeyTakesALoneEscOrASplitSequenceAtTheFirstPoll) {
+  Rig rig;
+  ASSERT_TRUE(rig.console);
+  rig.pty.type("\x1b");
+  pollfd typed{rig.pty.programFd(), POLLIN, 0};
+  ASSERT_EQ(::poll(&typed, 1, 2000), 1);
+  EXPECT_EQ(rig.console->pollKey(), Key::character(keycode::kEsc));
+
+  rig.pty.type("\x1b[");
+  ASSERT_EQ(::poll(&typed, 1, 2000), 1);
+  std::future<void> rest = std::async(std::launch::async, [&rig] {
+    rig.pty.waitUntilInputRead(1000);
+    rig.pty.type("B");
+  });
+  EXPECT_EQ(rig.console->pollKey(), extended(scan::kDown));
+  rest.wait();
+  EXPECT_EQ(rig.console->pollKey(), std::nullopt);
 }
 
 TEST(TerminalConsole, AsksTheDeviceAttributesOnlyWhenNeeded) {

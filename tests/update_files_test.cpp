@@ -230,6 +230,38 @@ TEST_F(UpdateFilesTest, AnEarlierDateFillsOnlyASlotWithoutPrice) {
   }
 }
 
+// Row 25 after U: the histories written, and the rows whose slot of the date kept its price.
+TEST_F(UpdateFilesTest, RowTwentyFiveCountsTheHistoriesUpdatedAndThoseThatKeptTheirPrice) {
+  const PriceHistory open = datedRing(dayOf89(1, 17), 1, {20, 21});       // up to 01-18
+  const PriceHistory priced = datedRing(dayOf89(1, 18), 1, {20, 21});     // 01-19 has a price
+  const PriceHistory later = datedRing(dayOf89(1, 18), 1, {20, 21, 22});  // on to 01-20
+  struct Case {
+    const char* what;
+    PriceHistory third;
+    float thirdPrice;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"all three written", open, 30, "3 histories updated."},
+      {"a holiday meets a price", priced, -1, "2 histories updated. 1 kept their price."},
+      {"a typed price meets an older slot with a price", later, 30, "2 histories updated. 1 kept their price."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UpdateRun t;
+    t.put("DAB.QKP", open);
+    t.put("DCD.QKP", open);
+    t.put("DEF.QKP", c.third);
+    t.update(false, {rowOf("AB", 7, 31, 29, 30), rowOf("CD", 7, 31, 29, 30), rowOf("EF", 7, 31, 29, c.thirdPrice)},
+             "011989\r\r");
+    ASSERT_TRUE(t.returned);
+    EXPECT_EQ(t.f.rowAt(t.f.screen(), 25), c.expected);
+    EXPECT_EQ(t.f.screen().cell(25, 1).colourNumber(), 31) << "in the message line's colour";
+    EXPECT_EQ(t.f.machine.console.beeps(), 1) << "only the warning's beep";
+    EXPECT_FALSE(t.s.newData);
+  }
+}
+
 TEST_F(UpdateFilesTest, AMissingHistoryStopsTheLoopAndKeepsTheFlag) {
   const PriceHistory ring = datedRing(dayOf89(1, 16), 1, {20, 21});
   for (const char* name : {"DS1.QKP", "DS3.QKP", "DS5.QKP"}) put(name, ring);
@@ -328,7 +360,8 @@ TEST_F(UpdateFilesTest, DiskProblemsRetryOrEndTheLoop) {
     EXPECT_EQ(t.onDisk("DS2.QKP") != ring, c.s2Written);
     EXPECT_EQ(t.onDisk("DS3.QKP") != ring, c.s2Written) << "the loop went on or ended";
     EXPECT_EQ(t.s.newData, !c.s2Written);
-    EXPECT_EQ(t.f.rowAt(t.f.screen(), 25), "") << "no missing-file message";
+    EXPECT_EQ(t.f.rowAt(t.f.screen(), 25), c.s2Written ? "3 histories updated." : "")
+        << "no missing-file message, and a count only when every row was handled";
   }
 }
 
@@ -435,6 +468,9 @@ TEST(PriceUpdateRun, UWithoutInputWritesHolidays) {
   EXPECT_EQ(latestOf(s1).close, -1);
   EXPECT_EQ(latestOf(s1).date, dayOf89(1, 20));
   EXPECT_EQ(latestOf(decodedHistory(m.f.machine.readFile("DS2.QKP"))).close, 21) << "today's price kept";
+  ASSERT_EQ(m.keys().waits().size(), 4u);
+  EXPECT_EQ(m.f.rowAt(m.keys().waits()[3], 25), "1 histories updated. 1 kept their price.")
+      << "on screen at the prompt after U";
 }
 
 TEST(PriceUpdateRun, UWithoutNewDataOnlySaysSo) {

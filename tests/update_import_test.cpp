@@ -51,20 +51,23 @@ TEST(PriceImport, RecordsMatchedToTheTable) {
     std::string file;
     std::string ibm;     // row 5 after the import
     std::string ibmxyz;  // row 6
+    int matched;         // records that matched a security
   };
   const std::string quoted = "\"IBM\",126,124 3/4,125 1/8,125,1500\r\n";
   const Case cases[] = {
-      {"the quoted record", "ABCPV", quoted, lineOf("IBM", 1500, 126, 124.75F, 125.125F, 125), " IBMXYZ  holiday"},
-      {"ask and bid swapped leave the high below the low", "BACPV", quoted, kHoliday, " IBMXYZ  holiday"},
-      {"a ticker in small letters", "CV", "ibm 125 1500\n", lineOf("IBM", 1500, 125, 125, 125, 0), " IBMXYZ  holiday"},
-      {"a ticker of 7 letters", "C", "IBMXYZW 20\nIBM 21\n", lineOf("IBM", 0, 21, 21, 21, 0), " IBMXYZ  holiday"},
-      {"a unit volume", "UC", "IBM 123456 20\n", lineOf("IBM", 1235, 20, 20, 20, 0), " IBMXYZ  holiday"},
-      {"the close alone", "C", "IBMXYZ 20\n", kHoliday, lineOf("IBMXYZ", 0, 20, 20, 20, 0)},
-      {"ask and bid without a close", "SAB", "IBM 7 21 20\n", lineOf("IBM", 0, 21, 20, 20, 0), " IBMXYZ  holiday"},
+      {"the quoted record", "ABCPV", quoted, lineOf("IBM", 1500, 126, 124.75F, 125.125F, 125), " IBMXYZ  holiday", 1},
+      {"ask and bid swapped leave the high below the low", "BACPV", quoted, kHoliday, " IBMXYZ  holiday", 0},
+      {"a ticker in small letters", "CV", "ibm 125 1500\n", lineOf("IBM", 1500, 125, 125, 125, 0), " IBMXYZ  holiday", 1},
+      {"a ticker of 7 letters", "C", "IBMXYZW 20\nIBM 21\n", lineOf("IBM", 0, 21, 21, 21, 0), " IBMXYZ  holiday", 1},
+      {"a unit volume", "UC", "IBM 123456 20\n", lineOf("IBM", 1235, 20, 20, 20, 0), " IBMXYZ  holiday", 1},
+      {"the close alone", "C", "IBMXYZ 20\n", kHoliday, lineOf("IBMXYZ", 0, 20, 20, 20, 0), 1},
+      {"ask and bid without a close", "SAB", "IBM 7 21 20\n", lineOf("IBM", 0, 21, 20, 20, 0), " IBMXYZ  holiday", 1},
       {"a broken record among good ones", "CV", "IBM 12 9/8 5\r\n\r\nIBMXYZ 3 1\r\nIBM 4 2", lineOf("IBM", 2, 4, 4, 4, 0),
-       lineOf("IBMXYZ", 1, 3, 3, 3, 0)},
+       lineOf("IBMXYZ", 1, 3, 3, 3, 0), 2},
       {"only the first 80 characters of a line are read", "C",
-       std::string(70, ' ') + "IBMXYZ 7\n" + std::string(75, ' ') + "IBMXYZ 9\n", kHoliday, lineOf("IBMXYZ", 0, 7, 7, 7, 0)},
+       std::string(70, ' ') + "IBMXYZ 7\n" + std::string(75, ' ') + "IBMXYZ 9\n", kHoliday, lineOf("IBMXYZ", 0, 7, 7, 7, 0), 1},
+      {"a ticker met twice counts twice, one not in the table not at all", "C", "IBM 20\nXYZ 5\nIBM 21\n",
+       lineOf("IBM", 0, 21, 21, 21, 0), " IBMXYZ  holiday", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -76,6 +79,7 @@ TEST(PriceImport, RecordsMatchedToTheTable) {
     EXPECT_EQ(m.row(7), " AAPL    holiday");
     EXPECT_EQ(m.row(24), "Press appropriate key for required function:") << "the command area is back";
     EXPECT_EQ(m.row(22), "U=Update all price history files on disk  X=eXit to Master Menu  H=Help screens");
+    EXPECT_EQ(m.row(25), std::to_string(c.matched) + " records matched a security.");
   }
 }
 

@@ -68,7 +68,7 @@ TEST_F(TransferTest, AllSecuritiesGetTheirWeeksFilled) {
         << "weeks with prices keep them";
   }
   EXPECT_EQ(weekly("S2"), emptyWeeks());
-  EXPECT_EQ(row(25), "") << "a missing daily file gives no message";
+  EXPECT_EQ(row(25), "4 weeks filled.") << "two weeks in each of two files; a missing daily file adds no message";
   EXPECT_EQ(row(24), "Press appropriate key for required function:");
 }
 
@@ -82,6 +82,7 @@ TEST_F(TransferTest, TheSelectedSecurityOnly) {
   run('W');
   EXPECT_EQ(weekly("S1"), emptyWeeks());
   EXPECT_EQ(weekly("S2").slots[3].close, 18);
+  EXPECT_EQ(row(25), "2 weeks filled.");
 }
 
 TEST_F(TransferTest, NWithoutADailyFileWritesNothing) {
@@ -91,7 +92,7 @@ TEST_F(TransferTest, NWithoutADailyFileWritesNothing) {
   keys().type("t").type("n");
   run('W');
   EXPECT_EQ(f.machine.readFile("WS1.QKP"), before);
-  EXPECT_EQ(row(25), "");
+  EXPECT_EQ(row(25), "0 weeks filled.");
 }
 
 // A damaged daily or weekly file passes the security over as a missing one does, but with its
@@ -141,6 +142,7 @@ TEST_F(TransferTest, TheQuestionItsHelpAndEsc) {
   EXPECT_EQ(f.rowAt(waits[5], 23), "There will be a lot of disk activity - please do not interrupt.");
   EXPECT_EQ(f.rowAt(waits[5], 24), "Press Enter to continue, or Esc to cancel.");
   EXPECT_EQ(f.rowAt(waits[6], 24), "Press appropriate key for required function:");
+  EXPECT_EQ(f.rowAt(waits[6], 25), "") << "Esc at the warning: no count";
   EXPECT_EQ(f.rowAt(waits[7], 19).substr(0, 10), "Do you wan");
   EXPECT_EQ(row(24), "Press appropriate key for required function:") << "Esc at the question";
   EXPECT_EQ(weekly("S1"), emptyWeeks()) << "nothing was written";

@@ -63,14 +63,22 @@ constexpr YearDay kFriday13th{69, 13};
 TEST(WeeklyTransfer, ACompleteWeekFillsItsFriday) {
   const PriceHistory daily = dailyRing(kMonday9th, {{11, 12, 10}, {12, 14, 11}, {-1}, {13, 13, 8}, {12.5F, 13, 12}}, 2);
   PriceHistory weekly = weeklyRing(kFriday13th);
-  EXPECT_TRUE(transferWeeks(daily, weekly));
+  EXPECT_EQ(transferWeeks(daily, weekly), 1);
   EXPECT_EQ(*dated(weekly, kFriday13th), (HistorySlot{dayNumberOf(kFriday13th), 40, 14, 8, 12.5F, 0, 0, 0}));
+}
+
+TEST(WeeklyTransfer, EveryWeekFilledCountsOnce) {
+  const PriceHistory daily = dailyRing({69, 2}, {{1}, {2}, {3}, {4}, {5}, {11}, {12}, {13}, {14}, {15}});
+  PriceHistory weekly = weeklyRing(kFriday13th);
+  EXPECT_EQ(transferWeeks(daily, weekly), 2);
+  EXPECT_EQ(dated(weekly, {69, 6})->close, 5);
+  EXPECT_EQ(dated(weekly, kFriday13th)->close, 15);
 }
 
 TEST(WeeklyTransfer, AFridayHolidayTakesThursdaysClose) {
   const PriceHistory daily = dailyRing(kMonday9th, {{11}, {12}, {13}, {14}, {-1}});
   PriceHistory weekly = weeklyRing(kFriday13th);
-  EXPECT_TRUE(transferWeeks(daily, weekly));
+  EXPECT_EQ(transferWeeks(daily, weekly), 1);
   EXPECT_EQ(dated(weekly, kFriday13th)->close, 14);
 }
 
@@ -89,7 +97,7 @@ TEST(WeeklyTransfer, IncompleteWeeksAreSkipped) {
     SCOPED_TRACE(c.what);
     PriceHistory weekly = weeklyRing(kFriday13th);
     const PriceHistory before = weekly;
-    EXPECT_FALSE(transferWeeks(dailyRing(c.first, c.days), weekly));
+    EXPECT_EQ(transferWeeks(dailyRing(c.first, c.days), weekly), 0);
     EXPECT_EQ(weekly, before);
   }
 }
@@ -99,16 +107,16 @@ TEST(WeeklyTransfer, ExistingPricesStayAndAMissingVolumeIsFilled) {
   PriceHistory weekly = weeklyRing(kFriday13th);
   HistorySlot& friday = weekly.slots[30];
   friday = HistorySlot{friday.date, 0, 20, 18, 19, 7, 7, 7};
-  EXPECT_TRUE(transferWeeks(daily, weekly));
+  EXPECT_EQ(transferWeeks(daily, weekly), 1);
   EXPECT_EQ(friday, (HistorySlot{friday.date, 50, 20, 18, 19, 7, 7, 7}));
-  EXPECT_FALSE(transferWeeks(daily, weekly)) << "a second run changes nothing";
+  EXPECT_EQ(transferWeeks(daily, weekly), 0) << "a second run changes nothing";
 }
 
 TEST(WeeklyTransfer, FridaysBeyondTheWeeklyRingAddSlots) {
   // The weekly ring ends two Fridays before the daily week: the Friday between is added empty.
   const PriceHistory daily = dailyRing(kMonday9th, {{11}, {12}, {13}, {14}, {15}});
   PriceHistory weekly = weeklyRing({68, 365});  // Friday 12-30-88
-  EXPECT_TRUE(transferWeeks(daily, weekly));
+  EXPECT_EQ(transferWeeks(daily, weekly), 1);
   EXPECT_EQ(weekly.header.latestSlot, 2);
   EXPECT_EQ(weekly.slots[0], (HistorySlot{dayNumberOf(69, 1, 6)}));
   EXPECT_EQ(weekly.slots[1].date, dayNumberOf(kFriday13th));
@@ -119,7 +127,7 @@ TEST(WeeklyTransfer, WeeklySlotsOffFridaysReceiveNothing) {
   const PriceHistory daily = dailyRing(kMonday9th, {{11}, {12}, {13}, {14}, {15}});
   PriceHistory weekly = weeklyRing({69, 12});  // Thursdays
   // The search may add a slot past the daily Friday, but fills none: the file is not written.
-  EXPECT_FALSE(transferWeeks(daily, weekly));
+  EXPECT_EQ(transferWeeks(daily, weekly), 0);
 }
 
 }  // namespace

@@ -80,15 +80,17 @@ PriceRow* rowOfTicker(UpdateScreen& s, const std::string& ticker) {
   return nullptr;
 }
 
-void takeRecord(Program& p, UpdateScreen& s, const ImportedPrices& record) {
+// The record's values into the row of its ticker; false when no row has it.
+bool takeRecord(Program& p, UpdateScreen& s, const ImportedPrices& record) {
   PriceRow* row = rowOfTicker(s, record.ticker);
-  if (row == nullptr) return;
+  if (row == nullptr) return false;
   row->volume = record.values.volume;
   row->high = record.values.high;
   row->low = record.values.low;
   row->current = record.values.close;
   row->previous = record.previous;
   drawRowLine(p, s, static_cast<int>(row - s.rows.data()) + 1);
+  return true;
 }
 
 // A read that failed because the drive is not ready: the message and the Enter/Esc prompt.
@@ -141,17 +143,19 @@ std::optional<std::string> enterItemOrder(Program& p, UpdateScreen& s) {
   }
 }
 
-void importRecords(Program& p, UpdateScreen& s, FileHandle handle, const std::string& order) {
+int importRecords(Program& p, UpdateScreen& s, FileHandle handle, const std::string& order) {
   std::string line;
+  int matched = 0;
   while (!p.platform.files.endOfFile(handle)) {
     const Status status = p.platform.files.readLine(handle, line);
     if (!status.ok()) {
       askToReadOn(p, handle, status);
       continue;
     }
-    if (const auto record = readPriceRecord(line, order)) takeRecord(p, s, *record);
+    if (const auto record = readPriceRecord(line, order)) matched += takeRecord(p, s, *record) ? 1 : 0;
   }
   (void)p.platform.files.close(handle);
+  return matched;
 }
 
 Redraw importPrices(Program& p, UpdateScreen& s) {
@@ -165,9 +169,10 @@ Redraw importPrices(Program& p, UpdateScreen& s) {
   clearRows(p, kOrderRow);
   useTextColours(p);
   printAt(p, 22, 1, "Importing current volume/prices, one moment please ...");
-  importRecords(p, s, file->handle, *order);
+  const int matched = importRecords(p, s, file->handle, *order);
   clearRows(p, 22);
   s.newData = true;
+  showNotice(p, std::to_string(matched) + " records matched a security.");
   return Redraw::kCommandArea;
 }
 

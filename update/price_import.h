@@ -19,10 +19,12 @@ std::optional<std::string> enterItemOrder(Program& p, UpdateScreen& s);
 // each record whose ticker is in the table into its row, reprinting its line. Records that break
 // a rule are passed over. A drive that is not ready gets its message and prompt: Enter reads on,
 // Esc leaves for the master menu as X does after its question. The file is closed at the end.
-void importRecords(Program& p, UpdateScreen& s, FileHandle handle, const std::string& order);
+// Returns how many records matched a security (each record counts, a ticker met twice twice).
+int importRecords(Program& p, UpdateScreen& s, FileHandle handle, const std::string& order);
 
 // The whole command: order, file name, import. Each step can be cancelled with Esc. After an
-// import the new-data flag is set, even when no record matched, and the file's name is kept.
+// import the new-data flag is set, even when no record matched, the file's name is kept and
+// row 25 tells how many records matched a security.
 Redraw importPrices(Program& p, UpdateScreen& s);
 
 }  // namespace qk::update

@@ -21,7 +21,8 @@ Placement fillOlderSlot(PriceHistory& history, const CurrentPrices& row, float u
   for (int slot = previousSlot(latest, n); slot != latest; slot = previousSlot(slot, n)) {
     HistorySlot& s = slotAt(history, slot);
     if (s.date > updateDate) continue;
-    if (s.close > 0 || s.close == row.price) return Placement::kPassedOver;
+    if (s.close > 0) return Placement::kKeptPrice;
+    if (s.close == row.price) return Placement::kPassedOver;
     fill(s, row);
     recomputeAllAverages(history);
     return Placement::kFilledOlder;
@@ -49,7 +50,7 @@ Placement placeCurrentPrices(PriceHistory& history, const CurrentPrices& row, fl
   if (slotAt(history, history.header.latestSlot).date > updateDate) return fillOlderSlot(history, row, updateDate);
   extendRingTo(history, updateDate);
   HistorySlot& target = slotAt(history, history.header.latestSlot);
-  if (row.price <= 0 && target.close > 0) return Placement::kPassedOver;
+  if (row.price <= 0 && target.close > 0) return Placement::kKeptPrice;
   fill(target, row);
   if (row.price > 0) computeLatestAverages(history);
   return Placement::kFilledLatest;

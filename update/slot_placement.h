@@ -23,16 +23,18 @@ struct CurrentPrices {
 std::optional<float> previousPrice(const PriceHistory& history, float updateDate);
 
 enum class Placement {
-  kPassedOver,    // nothing changed: the file need not be written
+  kPassedOver,    // no slot of the date, or it holds that holiday already: nothing changed
+  kKeptPrice,     // the slot of the date holds a price, which stays: nothing changed
   kFilledLatest,  // the latest slot took the prices; its averages were computed
   kFilledOlder,   // an older slot took them; all averages were recomputed
 };
 
 // Puts `row` into the slot of `updateDate`. When the latest slot is dated after it, the last slot
-// dated on or before it takes the row unless it already holds a price (or the same close).
-// Otherwise the ring is extended up to the update date and the latest slot takes the row, unless
-// the row is a holiday and the slot already holds a price. The slot's averages are cleared and
-// computed again.
+// dated on or before it takes the row unless it already holds a price (kKeptPrice) or the same
+// close (kPassedOver, as when no slot is that old). Otherwise the ring is extended up to the
+// update date and the latest slot takes the row, unless the row is a holiday and the slot
+// already holds a price (kKeptPrice). The slot's averages are cleared and computed again. The
+// file need be written only when a slot was filled.
 Placement placeCurrentPrices(PriceHistory& history, const CurrentPrices& row, float updateDate);
 
 }  // namespace qk::update

@@ -55,28 +55,40 @@ Answer askWhichSecurities(Program& p, UpdateScreen& s) {
   }
 }
 
+// What a run of T did: the weekly slots filled in the files written, and whether a damaged file
+// was passed over (its message then stays on row 25).
+struct Transferred {
+  int weeks = 0;
+  bool damagedMet = false;
+};
+
 // One history of a row, read whole. A missing one passes the security over without a message;
 // a damaged one is reported and passed over too, left as it is.
-bool readRowHistory(Program& p, const std::string& name, PriceHistory& history, std::string_view message) {
+bool readRowHistory(Program& p, const std::string& name, PriceHistory& history, std::string_view message,
+                    Transferred& done) {
   const HistoryRead read = readPriceHistory(p, name, history, message);
-  if (read == HistoryRead::kDamaged) showError(p, kHistoryDamagedText);
+  if (read == HistoryRead::kDamaged) {
+    showError(p, kHistoryDamagedText);
+    done.damagedMet = true;
+  }
   return read == HistoryRead::kRead;
 }
 
 // The daily history of `row` into its weekly one; the weekly file recomputed and written when a
-// slot was filled (a write given up at the prompt leaves it as it was).
-void transferRow(Program& p, const PriceRow& row) {
+// slot was filled (a write given up at the prompt leaves it as it was), its weeks then counted.
+void transferRow(Program& p, const PriceRow& row, Transferred& done) {
   const std::string dailyName = rowHistoryName(p, row, false);
   const std::string weeklyName = rowHistoryName(p, row, true);
   PriceHistory weekly;
-  if (!readRowHistory(p, weeklyName, weekly, kWeeklyReadingText)) return;
+  if (!readRowHistory(p, weeklyName, weekly, kWeeklyReadingText, done)) return;
   PriceHistory daily;
-  if (!readRowHistory(p, dailyName, daily, kDailyReadingText)) return;
-  if (!transferWeeks(daily, weekly)) return;
+  if (!readRowHistory(p, dailyName, daily, kDailyReadingText, done)) return;
+  const int filled = transferWeeks(daily, weekly);
+  if (filled == 0) return;
   showComputingAverages(p);
   recomputeAllAverages(weekly);
   clearRows(p, 24);
-  (void)writePriceHistory(p, weeklyName, weekly);
+  if (writePriceHistory(p, weeklyName, weekly)) done.weeks += filled;
 }
 
 // The warning before the transfer of every security and the Enter/Esc prompt: false on Esc.
@@ -99,12 +111,16 @@ Redraw transferWeeklyData(Program& p, UpdateScreen& s) {
   const Answer answer = askWhichSecurities(p, s);
   if (answer == Answer::kCancel) return Redraw::kCommandArea;
   clearRows(p, 19);
+  Transferred done;
   if (answer == Answer::kSelected) {
-    transferRow(p, s.selectedRow());
+    transferRow(p, s.selectedRow(), done);
   } else if (confirmTransfer(p)) {
-    for (const PriceRow& row : s.rows) transferRow(p, row);
+    for (const PriceRow& row : s.rows) transferRow(p, row, done);
+  } else {
+    return Redraw::kCommandArea;
   }
   clearRows(p, 22);
+  if (!done.damagedMet) showNotice(p, std::to_string(done.weeks) + " weeks filled.");
   return Redraw::kCommandArea;
 }
 

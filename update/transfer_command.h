@@ -9,8 +9,10 @@ namespace qk::update {
 
 // T. In a daily run a wrong key (kNothing). Otherwise the question (Y all, N the selected
 // security, H help, Esc cancels). A security without a daily or a weekly file is passed over
-// without a message; one whose daily or weekly file is damaged is passed over with
-// "Price history file is damaged!". The new-data flag stays as it was.
+// without a message of its own; one whose daily or weekly file is damaged is passed over with
+// "Price history file is damaged!". Unless cancelled, row 25 then tells how many weekly slots
+// were filled in the files written, unless a damaged file was met: its message stays. The
+// new-data flag stays as it was.
 Redraw transferWeeklyData(Program& p, UpdateScreen& s);
 
 }  // namespace qk::update

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <variant>
 
 #include "common/calendar.h"
@@ -73,7 +74,9 @@ void selectRow(Program& p, UpdateScreen& s, int row) {
   s.window.selected = row;
 }
 
-enum class RowEnd { kDone, kStop };
+// kDone: the row went nowhere and needs no word (no current price, a file too big, no slot of the
+// date); kUpdated: its file was written; kKept: the slot of the date kept the price it held.
+enum class RowEnd { kDone, kUpdated, kKept, kStop };
 
 // Row `i` into its history for `date`: the previous price shown from the file, the prices placed,
 // the file written when a slot took them.
@@ -106,8 +109,17 @@ RowEnd updateRow(Program& p, UpdateScreen& s, int i, float date) {
   if (older) showComputingAverages(p);
   const Placement placement = placeCurrentPrices(history, {row.volume, row.high, row.low, row.current}, date);
   if (older) clearRows(p, 24);
+  if (placement == Placement::kKeptPrice) return RowEnd::kKept;
   if (placement == Placement::kPassedOver) return RowEnd::kDone;
-  return writePriceHistory(p, name, history, &file) ? RowEnd::kDone : RowEnd::kStop;
+  return writePriceHistory(p, name, history, &file) ? RowEnd::kUpdated : RowEnd::kStop;
+}
+
+// "n histories updated." and, when some rows met a slot that kept its price, " m kept their
+// price." (at most 44 characters for the 111 rows of the table).
+void showUpdatedCount(Program& p, int updated, int kept) {
+  std::string notice = std::to_string(updated) + " histories updated.";
+  if (kept > 0) notice += " " + std::to_string(kept) + " kept their price.";
+  showNotice(p, notice);
 }
 
 }  // namespace
@@ -196,13 +208,20 @@ Redraw updateHistories(Program& p, UpdateScreen& s) {
   clearRows(p, 19);
   // The files are made durable together at the end, or at a stop those before it.
   HeldHistoryWrites held(p);
+  int updated = 0;
+  int kept = 0;
   for (int i = 1; i <= s.rowCount(); ++i) {
-    if (updateRow(p, s, i, *date) == RowEnd::kStop) {
+    const RowEnd end = updateRow(p, s, i, *date);
+    if (end == RowEnd::kStop) {
       held.commit();
       return Redraw::kCommandArea;
     }
+    updated += end == RowEnd::kUpdated ? 1 : 0;
+    kept += end == RowEnd::kKept ? 1 : 0;
   }
-  if (held.commit() == HistoryOutcome::kDone) s.newData = false;
+  if (held.commit() != HistoryOutcome::kDone) return Redraw::kCommandArea;
+  s.newData = false;
+  showUpdatedCount(p, updated, kept);
   return Redraw::kCommandArea;
 }
 

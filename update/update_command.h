@@ -65,7 +65,8 @@ void printUpdateWarning(Program& p, int row);
 // the warning and the prompt, places every row with a current price in its history and writes
 // it. A history that cannot be read stops the loop with the new-data flag kept; a missing one is
 // reported and gets the selector block. The histories written are put in place together after
-// the loop (at a stop, those before it); the flag is cleared once all of them are durable.
+// the loop (at a stop, those before it); the flag is cleared once all of them are durable, and
+// row 25 then tells how many were updated and how many rows met a slot that kept its price.
 Redraw updateHistories(Program& p, UpdateScreen& s);
 
 }  // namespace qk::update

@@ -105,9 +105,9 @@ bool fillWeek(HistorySlot& slot, const Week& week) {
 
 }  // namespace
 
-bool transferWeeks(const PriceHistory& daily, PriceHistory& weekly) {
-  if (daily.slots.empty() || weekly.slots.empty()) return false;
-  bool filled = false;
+int transferWeeks(const PriceHistory& daily, PriceHistory& weekly) {
+  if (daily.slots.empty() || weekly.slots.empty()) return 0;
+  int filled = 0;
   WeeklySearch search(weekly);
   for (DailyScan scan(daily); !scan.done(); scan.next()) {
     if (!isMonday(scan.current().date)) continue;
@@ -116,7 +116,7 @@ bool transferWeeks(const PriceHistory& daily, PriceHistory& weekly) {
       if (scan.done()) break;
       continue;
     }
-    if (HistorySlot* slot = search.slotOf(scan.current().date)) filled = fillWeek(*slot, *week) || filled;
+    if (HistorySlot* slot = search.slotOf(scan.current().date)) filled += fillWeek(*slot, *week) ? 1 : 0;
   }
   return filled;
 }

@@ -8,11 +8,12 @@
 
 namespace qk::update {
 
-// Fills `weekly` from `daily`; returns whether any weekly slot changed. A week with a day
+// Fills `weekly` from `daily`; returns how many weekly slots changed (0: the file need not be
+// written). A week with a day
 // without data (close 0) is skipped, holidays (close -1) add nothing, and a week cut by either
 // end of the daily ring is dropped. The search through the weekly ring only moves forward: a
 // Friday beyond its latest slot adds weekly slots 7 days apart (the oldest dropped), a Friday
 // before the slot it has reached is not stored.
-bool transferWeeks(const PriceHistory& daily, PriceHistory& weekly);
+int transferWeeks(const PriceHistory& daily, PriceHistory& weekly);
 
 }  // namespace qk::update

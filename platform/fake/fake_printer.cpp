@@ -15,6 +15,7 @@ void FakePrinter::fail(PrinterCall call, int code, int callNumber, bool forever)
 }
 
 int FakePrinter::failureOf(PrinterCall call) {
+  if (callObserver_) callObserver_(call);
   const int number = ++calls_[call];
   for (const Failure& failure : failures_) {
     if (failure.call != call) continue;

@@ -2,6 +2,7 @@
 // chosen calls with a chosen device code.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -30,6 +31,10 @@ class FakePrinter : public Printer {
   // kept, an open printer stays open and a closed one closed, except that a failed close closes.
   void fail(PrinterCall call, int code, int callNumber = 1, bool forever = false);
 
+  // Called at the start of every call, so that a test notes what the user saw while a slow
+  // printer kept the program waiting there (the screen the console last showed, for one).
+  void setCallObserver(std::function<void(PrinterCall)> observer) { callObserver_ = std::move(observer); }
+
   // Every byte that reached the printer, line ends as CR LF, across all opens.
   const std::string& printed() const { return printed_; }
   bool isOpen() const { return open_; }
@@ -54,6 +59,7 @@ class FakePrinter : public Printer {
   bool open_ = false;
   int opens_ = 0;
   std::vector<ChartPicture> pictures_;
+  std::function<void(PrinterCall)> callObserver_;
 };
 
 }  // namespace qk

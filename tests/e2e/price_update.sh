@@ -68,6 +68,7 @@ update_today() {
   wait_for "Press Enter to continue, or Esc to cancel."
   send Enter
   wait_for "Press appropriate key for required function:"
+  wait_for "2 histories updated."
 }
 update_today
 
@@ -107,6 +108,7 @@ send v a b c Enter
 wait_for "Enter the name of the ASCII input file:"
 send PRICES.ASC Enter
 wait_for "Press appropriate key for required function:"
+wait_for "2 records matched a security."
 update_today
 check_histories "DEC=210,22,21.125,21.75" "IBM=48,127.5,125.25,126.125"
 
