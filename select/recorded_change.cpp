@@ -7,7 +7,7 @@
 
 namespace qk::select {
 
-RecordedChange::~RecordedChange() {
+RecordedChange::~RecordedChange() noexcept(false) {
   // A program that ends in the middle of the change (a hang-up, the fatal report) leaves the
   // record to the next start, which sees how far the change got.
   if (begun_ && !s_.index.changed && std::uncaught_exceptions() == 0) finishChange(p_);

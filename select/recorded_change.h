@@ -16,7 +16,9 @@ namespace qk::select {
 class RecordedChange {
  public:
   RecordedChange(Program& p, const SelectScreen& s) : p_(p), s_(s) {}
-  ~RecordedChange();
+  // Not noexcept: the end of the change writes files, and whatever may end the program there
+  // (a kill, which the tests raise as an exception) must leave through it.
+  ~RecordedChange() noexcept(false);
   RecordedChange(const RecordedChange&) = delete;
   RecordedChange& operator=(const RecordedChange&) = delete;
 
