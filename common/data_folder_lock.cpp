@@ -1,6 +1,7 @@
 #include "common/data_folder_lock.h"
 
 #include "common/disk_prompts.h"
+#include "common/interrupted_change.h"
 #include "common/messages.h"
 
 namespace qk {
@@ -10,7 +11,7 @@ bool lockDataFolder(Program& p, std::string_view path) {
     showError(p, kDataFolderInUseText);
     if (askForDiskette(p, path) == DiskAnswer::kGiveUp) return false;
   }
-  return true;
+  return recoverInterruptedChange(p, std::string(path));
 }
 
 bool lockDataFolder(Program& p) { return lockDataFolder(p, p.settings.dataPath()); }

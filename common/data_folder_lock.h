@@ -14,7 +14,9 @@ inline constexpr std::string_view kDataFolderInUseText = "Data files are in use 
 
 // Locks the folder of the data path `path` (the master menu: the path being tested). True when
 // the program may go on with the files there: the lock is held, or the folder cannot be
-// reached, which the open that follows reports as it does. While another program holds it:
+// reached, which the open that follows reports as it does. A change of several files that a kill
+// or a crash interrupted is then finished or undone (recoverInterruptedChange: its prompt's Esc
+// returns false too). While another program holds it:
 // kDataFolderInUseText and askForDiskette naming the drive of `path`; Enter tries again, Esc
 // returns false (the caller gives up as at its other diskette prompts).
 bool lockDataFolder(Program& p, std::string_view path);

@@ -6,6 +6,7 @@
 #include "common/data_file_traps.h"
 #include "common/dialogue.h"
 #include "common/fatal_report.h"
+#include "common/interrupted_change.h"
 #include "common/messages.h"
 #include "common/moving_averages.h"
 #include "common/number_input.h"
@@ -73,9 +74,29 @@ bool saveSelectedEntry(Program& p, const EntryScreen& s) {
   }
 }
 
+// Whether the rescaled values change the index record's bytes (values of 0 stay 0).
+bool changesIndexRecord(const SelectedEntry& entry) {
+  IndexRecordBytes record = entry.bytes;
+  return !encodeIndexValues(entry.record, record).ok() || record != entry.bytes;
+}
+
+// The adjusted history and the rescaled index record go to disk together, the history first and
+// under an intent record, so that a program ended between the two writes leaves them agreeing.
+// False when the user gave either write up: the history on disk is then as it was, and the
+// adjusted history stays in memory, unsaved.
+bool saveAdjustment(Program& p, EntryScreen& s) {
+  const bool indexChanges = changesIndexRecord(s.selected);
+  if (indexChanges && !recordChange(p, {s.historyName})) return false;
+  s.unsaved = true;
+  const bool saved = saveChanges(p, s) && saveSelectedEntry(p, s);
+  if (indexChanges) finishChange(p);
+  if (!saved) s.unsaved = true;
+  return saved;
+}
+
 // The question after the history was adjusted; on Yes the index values are rescaled, the header
-// refreshed and the record written. A write given up puts the values back as the index holds
-// them.
+// refreshed, and the history and the record written. A write given up puts the values back as
+// the index holds them.
 void adjustIndexRecord(Program& p, EntryScreen& s, float ratio) {
   useTextColours(p);
   printAt(p, 19, 1, "Do you want to adjust dividends, earnings and price goals");
@@ -86,7 +107,7 @@ void adjustIndexRecord(Program& p, EntryScreen& s, float ratio) {
   const IndexRecord before = s.selected.record;
   adjustIndexValues(s.selected.record, ratio);
   refreshHeader(p, s);
-  if (saveSelectedEntry(p, s)) return;
+  if (saveAdjustment(p, s)) return;
   s.selected.record = before;
   refreshHeader(p, s);
 }

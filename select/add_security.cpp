@@ -3,12 +3,14 @@
 #include <array>
 
 #include "common/dialogue.h"
+#include "common/history_format.h"
 #include "common/index_file.h"
 #include "common/screen_output.h"
 #include "select/history_setup.h"
 #include "select/item_dialogues.h"
 #include "select/list_view.h"
 #include "select/pending_deletion.h"
+#include "select/recorded_change.h"
 
 namespace qk::select {
 
@@ -111,12 +113,21 @@ Redraw addSecurity(Program& p, SelectScreen& s) {
     return Redraw::kLegend;
   }
   clearRows(p, 19);
+  RecordedChange change(p, s);
+  const bool withHistory = historySizeOf(s.workingCopy) != 0;
+  // Giving the record up at its disk prompt gives the history up, as the set-up's prompts do.
+  const bool recorded = change.begin(
+      withHistory ? std::vector{priceFileName(p.settings.dataPath(), decodeIndexRecord(s.workingCopy))}
+                  : std::vector<std::string>{});
   if (!completeDeletionOfSameSecurity(p, s, s.workingCopy)) {
     removeNewLine(p, s);
     return Redraw::kLegend;
   }
-  if (historySizeOf(s.workingCopy) != 0) {
-    setUpPriceHistory(p, s);
+  if (withHistory) {
+    if (recorded)
+      setUpPriceHistory(p, s);
+    else
+      setHistorySize(p, s, 0);
     clearRows(p, 19);
   }
   s.entry(s.selectedEntry()) = s.workingCopy;

@@ -13,6 +13,7 @@
 #include "select/item_dialogues.h"
 #include "select/list_view.h"
 #include "select/pending_deletion.h"
+#include "select/recorded_change.h"
 
 namespace qk::select {
 
@@ -38,7 +39,8 @@ void giveHistory(Program& p, SelectScreen& s) {
   const DialogueEnd end = askHistory(p, s);
   clearRows(p, 19);
   if (end == DialogueEnd::kCancelled || historySizeOf(s.workingCopy) == 0) return;
-  if (!completeDeletionOfSameSecurity(p, s, s.workingCopy)) return;
+  RecordedChange change(p, s);
+  if (!change.begin({fileNameOf(p, s.workingCopy)}) || !completeDeletionOfSameSecurity(p, s, s.workingCopy)) return;
   setUpPriceHistory(p, s);
   clearRows(p, 19);
   if (historySizeOf(s.workingCopy) == 0) return;
@@ -57,6 +59,11 @@ void resizeHistory(Program& p, SelectScreen& s, std::int16_t stored, HistoryKind
     return;
   }
   const std::string name = fileNameOf(p, s.workingCopy);
+  RecordedChange change(p, s);
+  if (!change.begin({name})) {
+    putBackStoredSize(p, s, stored);
+    return;
+  }
   HistoryWindow window;
   if (readWindow(p, name, window) != HistoryOutcome::kDone) {
     putBackStoredSize(p, s, stored);
@@ -99,7 +106,10 @@ void correctSymbol(Program& p, SelectScreen& s) {
     s.index.changed = true;
     return;
   }
-  if (!completeDeletionOfSameSecurity(p, s, s.workingCopy)) return;
+  RecordedChange change(p, s);
+  if (!change.begin({fileNameOf(p, before), fileNameOf(p, s.workingCopy)}) ||
+      !completeDeletionOfSameSecurity(p, s, s.workingCopy))
+    return;
   switch (renamePriceFile(p, fileNameOf(p, before), fileNameOf(p, s.workingCopy))) {
     case RenameOutcome::kCancelled:
       return;

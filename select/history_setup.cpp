@@ -17,12 +17,6 @@ namespace {
 
 enum class ExistingFile { kNone, kUsable, kUnusable, kDamaged, kCancelled };
 
-void setHistorySize(Program& p, SelectScreen& s, int size) {
-  changeRecord(s.workingCopy,
-               [&](IndexRecord& r) { r.historySize = static_cast<std::int16_t>(size); });
-  drawWorkingItem(p, s, column::kHistorySize, false);
-}
-
 // Looks for a file of the name, read whole: kUsable when it reads and its period is the chosen
 // kind's, with `header` read; kDamaged when decodeHistory refuses it. Opening errors of a
 // missing file (disk full, too many files, write-protected) count as no file; a drive not ready
@@ -64,6 +58,12 @@ void createNewFile(Program& p, SelectScreen& s, const std::string& name, History
 }
 
 }  // namespace
+
+void setHistorySize(Program& p, SelectScreen& s, int size) {
+  changeRecord(s.workingCopy,
+               [&](IndexRecord& r) { r.historySize = static_cast<std::int16_t>(size); });
+  drawWorkingItem(p, s, column::kHistorySize, false);
+}
 
 void waitAfterFullDisk(Program& p, std::string_view first, std::string_view second) {
   useTextColours(p);

@@ -14,6 +14,8 @@ namespace qk::select {
 // history size is what the file holds, or 0 (and the item shows NONE) when the user gave up at a
 // disk prompt, the disk was full, or an existing file could not be used.
 void setUpPriceHistory(Program& p, SelectScreen& s);
+// Sets the working copy's history size and shows it.
+void setHistorySize(Program& p, SelectScreen& s, int size);
 
 // Rows 19 to 21 after a full disk: two lines of advice, then "Press the Esc key to restore the
 // menu." and a wait for Esc at row 21, column 39.

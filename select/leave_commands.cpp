@@ -6,6 +6,7 @@
 #include "common/start_up.h"
 #include "select/list_view.h"
 #include "select/pending_deletion.h"
+#include "select/recorded_change.h"
 
 namespace qk::select {
 
@@ -17,7 +18,8 @@ constexpr char kNotHere[] = "Can only Add or Re-insert here.";
 // prompt of either. A save the user gave up at the write trap leaves without it.
 bool readyToLeave(Program& p, SelectScreen& s) {
   clearRows(p, 19);
-  if (!completePendingDeletion(p, s)) return false;
+  RecordedChange change(p, s);
+  if (!change.beginPendingDeletion() || !completePendingDeletion(p, s)) return false;
   const IndexOutcome saved = saveIndex(p, s.index);
   return saved == IndexOutcome::kDone || saved == IndexOutcome::kGivenUp;
 }

@@ -43,11 +43,17 @@ bool sameSecurity(const IndexRecordBytes& a, const IndexRecordBytes& b) {
   return sizeA == 0 || sizeB == 0 || (sizeA < 0) == (sizeB < 0);
 }
 
+std::optional<std::string> pendingDeletionFile(const Program& p, const SelectScreen& s) {
+  if (isEmptyIndexRecord(s.restoreBuffer)) return std::nullopt;
+  const std::string name = fileOf(p, s.restoreBuffer);
+  if (fileStillUsed(p, s, name)) return std::nullopt;
+  return name;
+}
+
 bool completePendingDeletion(Program& p, SelectScreen& s) {
   if (isEmptyIndexRecord(s.restoreBuffer)) return true;
-  const std::string name = fileOf(p, s.restoreBuffer);
-  if (!fileStillUsed(p, s, name) && removeUnlessDamaged(p, name) == RemoveOutcome::kCancelled)
-    return false;
+  const std::optional<std::string> name = pendingDeletionFile(p, s);
+  if (name && removeUnlessDamaged(p, *name) == RemoveOutcome::kCancelled) return false;
   s.restoreBuffer = blankIndexRecord();
   return true;
 }

@@ -2,6 +2,9 @@
 // price history file stays on disk until the deletion is completed.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "common/program.h"
 #include "select/select_screen.h"
 
@@ -10,6 +13,10 @@ namespace qk::select {
 // Whether two records would stand for the same price history: the same symbol, and either has
 // no history or both have one of the same kind. The symbol dialogue refuses such a duplicate.
 bool sameSecurity(const IndexRecordBytes& a, const IndexRecordBytes& b);
+
+// The price history file that completing the pending deletion would remove: the restore
+// buffer's, unless the buffer is empty or an entry 1..N still names the file.
+std::optional<std::string> pendingDeletionFile(const Program& p, const SelectScreen& s);
 
 // When the restore buffer holds a record, removes its price history file and empties the
 // buffer. The file is kept when an entry 1..N still names it (same kind letter and symbol). A

@@ -5,6 +5,7 @@
 #include "select/add_security.h"
 #include "select/list_view.h"
 #include "select/pending_deletion.h"
+#include "select/recorded_change.h"
 
 namespace qk::select {
 
@@ -51,16 +52,22 @@ bool closeGapFromBelow(Program& p, SelectScreen& s, int deletedRow) {
   return s.entryCount() > 0;
 }
 
+// The deletion before this one is completed and the index saved; false when the user gave either
+// up. An unsaved change is saved before the deletion; when the user gives that save up the
+// deletion is not made either.
+bool completeEarlierDeletion(Program& p, SelectScreen& s) {
+  RecordedChange change(p, s);
+  if (!change.beginPendingDeletion() || !completePendingDeletion(p, s)) return false;
+  if (s.index.changed) saveIndexUntilWritten(p, s);
+  return !s.index.changed;
+}
+
 }  // namespace
 
 Redraw wipeOut(Program& p, SelectScreen& s) {
   if (!confirmDeletion(p)) return Redraw::kLegend;
   clearRows(p, 19);
-  if (!completePendingDeletion(p, s)) return Redraw::kLegend;
-  // An unsaved change is saved before the deletion; when the user gives that save up the
-  // deletion is not made either.
-  if (s.index.changed) saveIndexUntilWritten(p, s);
-  if (s.index.changed) return Redraw::kLegend;
+  if (!completeEarlierDeletion(p, s)) return Redraw::kLegend;
 
   const int selected = s.selectedEntry();
   const int deletedRow = selectedRow(s);

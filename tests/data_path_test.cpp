@@ -141,7 +141,8 @@ TEST_F(AskDataPath, ReadsTheEntryCountOfTheIndexOnThePath) {
 
 TEST_F(AskDataPath, DriveNotReadyAsksForTheDisketteOfThatDrive) {
   f.machine.mapDrive('B', "floppy");
-  f.machine.faults.add({FileOperation::kOpenRandom, 71, 1});
+  // Open 1 looks for an interrupted change's record, open 2 is the index.
+  f.machine.faults.add({FileOperation::kOpenRandom, 71, 2});
   f.machine.console.type("B:").enter().enter();
   ask();
   EXPECT_EQ(f.rowAt(f.wait(3), 25), "Disk drive not ready.");
@@ -151,7 +152,8 @@ TEST_F(AskDataPath, DriveNotReadyAsksForTheDisketteOfThatDrive) {
 
 TEST_F(AskDataPath, EscAtTheDiskettePromptLeavesThePathUnchanged) {
   f.machine.mapDrive('B', "floppy");
-  f.machine.faults.add({FileOperation::kOpenRandom, 70, 1});
+  // Open 1 looks for an interrupted change's record, open 2 is the index.
+  f.machine.faults.add({FileOperation::kOpenRandom, 70, 2});
   f.machine.console.type("B:").enter().esc();
   ask();
   EXPECT_EQ(f.rowAt(f.wait(3), 25), "Wrong disk in drive, or missing file.");

@@ -285,8 +285,9 @@ TEST(EntryIndexValues, AFailedWriteIsRetriedOrGivenUpWithTheHistoryKept) {
       {"another data folder, given up", 34, "\x1by", false, "Wrong disk in drive, or missing file.", "YIELD = 9.68"},
   };
   // The commits are counted over all files. A run that ends at the index question makes one
-  // commit after those before the index write: the history written as the terminal goes away.
-  const int indexCommit = [] {
+  // commit after those before the question: the history written as the terminal goes away. Yes
+  // then writes the intent record and the history before the index.
+  const int indexCommit = 2 + [] {
     EntryMachine probe;
     probe.writeIndex({probe.ibm()});
     probe.writeHistory(entryHistory(kSlots, kSlots));

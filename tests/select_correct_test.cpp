@@ -149,9 +149,9 @@ TEST_F(SelectCorrect, WriteErrorWhileResizingGetsTheWriteTrap) {
   for (const Case& c : cases) {
     testing::ProgramFixture g(ProgramKind::kStockSelect);
     const std::string file = startSizeCorrection(g);
-    // Commit 1 is the settings record, 2 the stamp renewal of the index, 3 the history in its
-    // new size.
-    g.machine.faults.add({FileOperation::kCommit, c.code, 3, false, ".QKP"});
+    // Commit 1 is the settings record, 2 the stamp renewal of the index, 3 the intent record, 4
+    // the history in its new size.
+    g.machine.faults.add({FileOperation::kCommit, c.code, 4, false, ".QKP"});
     g.machine.console.type("150").enter().type(c.keys);
     g.runEntry(select::runStockSelect);
     const std::string where = std::to_string(c.code) + " " + c.keys;
