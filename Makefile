@@ -12,7 +12,7 @@ JOBS       ?= $(shell nproc)
 MAKEFLAGS  += --no-print-directory
 CONFIGURE   = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps programs build run install test test-unit test-asan test-fuzz bench clean
+.PHONY: all deps programs build run install test test-unit test-asan test-fuzz bench kill-loop clean
 
 all: build
 
@@ -65,6 +65,11 @@ bench:
 	@$(CONFIGURE) -B $(BUILD) -DQK_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target qk_bench
 	@$(BUILD)/bench/qk_bench
+
+# Every kill point of every journey through the programs, then the agreement check
+# (tests/kill_loop/kill_loop.py); QK_KILL_LOOP_STRICT=1 makes a disagreement fail it.
+kill-loop: build
+	@python3 tests/kill_loop/kill_loop.py $(BUILD) --long --jobs 6
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
