@@ -143,8 +143,9 @@ class Harness:
         if self.checker:
             done = subprocess.run([self.checker, folders.data], capture_output=True, text=True)
             if done.returncode not in (0, 1):
-                raise RuntimeError(f"{self.checker} ended with {done.returncode}: {done.stderr}")
-            if done.returncode == 1:
+                lines.append(f"the agreement check ended with exit code {done.returncode}: "
+                             f"{done.stderr.strip()}")
+            elif done.returncode == 1:
                 lines += [line for line in done.stdout.splitlines() if line.strip()] or [
                     "the agreement check failed without a line"]
         if journey == "split":
@@ -163,7 +164,7 @@ class Harness:
             return []  # a missing file is the agreement check's to report
         record = slice(INDEX_HEADER, INDEX_HEADER + INDEX_RECORD)
         index_adjusted = index_after[record] != index_before[record]
-        # The latest slot is not adjusted; all the others with a price are.
+        # In this journey only the split changes the history's slots.
         history_adjusted = history_after[32:] != history_before[32:]
         if index_adjusted == history_adjusted:
             return []
@@ -172,7 +173,8 @@ class Harness:
         return ["split: AAA's price history is adjusted, its index values are not"]
 
     def run(self, journey, script, kill_at, label, trace=None):
-        """One run in a fresh copy; returns (label, kill point, calls counted, disagreements)."""
+        """One run in a fresh copy; returns (label, kill point, calls counted, disagreements,
+        error). An error is a journey that could not be driven to its end or to its kill."""
         root = tempfile.mkdtemp(prefix=f"{journey}-", dir=self.work)
         try:
             folders = self.base.copy_to(root)
@@ -181,7 +183,7 @@ class Harness:
             with open(counter, "rb") as counted:
                 calls = int.from_bytes(counted.read(8).ljust(8, b"\0"), "little")
             if code not in (0, 3):
-                raise RuntimeError(f"{journey} at call {kill_at}: the journey failed:\n{output}")
+                return label, kill_at, calls, [], output
             disagreements = []
             code, output = self.drive(folders, self.next_start)
             if code != 0:
@@ -190,7 +192,7 @@ class Harness:
                                      " | ".join(line.rstrip() for line in screen[:1] + [
                                          line for line in screen if line.strip()][-3:]))
             disagreements += self.check(journey, folders)
-            return label, kill_at, calls, disagreements
+            return label, kill_at, calls, disagreements, None
         finally:
             if not self.options.keep:
                 shutil.rmtree(root, ignore_errors=True)
@@ -198,28 +200,30 @@ class Harness:
     def count_calls(self, journey):
         trace = os.path.join(self.work, f"{journey}.calls")
         script = self.script(journey, journeys.journeys()[journey])
-        _, _, calls, disagreements = self.run(journey, script, 0, "count", trace)
-        return script, calls, disagreements
+        result = self.run(journey, script, 0, "count", trace)
+        if result[4] is not None:
+            raise RuntimeError(f"the {journey} journey without a kill failed:\n{result[4]}")
+        if result[2] == 0:
+            raise RuntimeError(f"no file-system call of the {journey} journey was counted")
+        return script, result
 
 
 def plan(harness, counts, rng):
-    """(journey, script, N) of every run after the counting runs."""
+    """(journey, script, N, label) of every run after the counting runs."""
     options = harness.options
     runs = []
     if options.short:
-        for journey, (script, calls, _) in counts.items():
-            points = range(1, calls + 1)
-            runs += [(journey, script, n) for n in sorted(rng.sample(points, min(options.sample,
-                                                                                 calls)))]
+        for journey, (script, (_, _, calls, _, _)) in counts.items():
+            points = rng.sample(range(1, calls + 1), min(options.sample, calls))
+            runs += [(journey, script, n, "kill") for n in sorted(points)]
         return runs
-    total = sum(calls for _, calls, _ in counts.values()) + len(counts)
     rounds = 0
-    while rounds == 0 or len(runs) + total < options.min_runs:
-        for journey, (script, calls, _) in counts.items():
+    while rounds == 0 or len(runs) + len(counts) < options.min_runs:
+        for journey, (script, (_, _, calls, _, _)) in counts.items():
             if rounds:
                 script = harness.script(f"{journey}-round{rounds}", journeys.journeys()[journey],
                                         rng.randint(1, 20))
-            runs += [(journey, script, n) for n in range(1, calls + 1)]
+            runs += [(journey, script, n, f"round {rounds + 1}") for n in range(1, calls + 1)]
         rounds += 1
     return runs
 
@@ -255,11 +259,11 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
             counts = dict(zip(names, pool.map(harness.count_calls, names)))
             results = {name: [] for name in names}
-            for name, (_, calls, disagreements) in counts.items():
-                print(f"{name}: {calls} file-system calls in the data folder")
-                results[name].append(("count", 0, calls, disagreements))
-            futures = {pool.submit(harness.run, journey, script, n, "kill"): journey
-                       for journey, script, n in plan(harness, counts, rng)}
+            for name, (_, result) in counts.items():
+                print(f"{name}: {result[2]} file-system calls in the data folder")
+                results[name].append(result)
+            futures = {pool.submit(harness.run, journey, script, n, label): journey
+                       for journey, script, n, label in plan(harness, counts, rng)}
             for future, journey in futures.items():
                 results[journey].append(future.result())
     except (RuntimeError, subprocess.SubprocessError, OSError) as failure:
@@ -272,24 +276,28 @@ def main():
 
 
 def report(results, strict, checked):
-    """Prints the table and each disagreement; returns the exit code."""
-    print(f"{'journey':<10} {'runs':>6} {'killed':>7} {'disagreements':>14}")
-    failed = 0
-    total = 0
+    """Prints the table, each disagreement and each run that could not be driven; returns the
+    exit code."""
+    print(f"{'journey':<10} {'runs':>6} {'killed':>7} {'disagreements':>14} {'errors':>7}")
+    failed = errors = total = 0
     for journey, runs in results.items():
-        killed = sum(1 for label, n, calls, _ in runs if label == "kill" and calls >= n)
-        bad = [run for run in runs if run[3]]
-        failed += len(bad)
-        total += len(runs)
-        print(f"{journey:<10} {len(runs):>6} {killed:>7} {len(bad):>14}")
+        killed = sum(1 for label, n, calls, _, _ in runs if label != "count" and calls >= n)
+        bad = sum(1 for run in runs if run[3])
+        broken = sum(1 for run in runs if run[4] is not None)
+        failed, errors, total = failed + bad, errors + broken, total + len(runs)
+        print(f"{journey:<10} {len(runs):>6} {killed:>7} {bad:>14} {broken:>7}")
     for journey, runs in results.items():
-        for label, n, _, disagreements in runs:
+        for label, n, _, disagreements, error in runs:
+            where = "without a kill" if label == "count" else f"killed at call {n} ({label})"
             if disagreements:
-                where = "without a kill" if label == "count" else f"killed at call {n}"
                 print(f"  {journey} {where}:")
                 for line in disagreements:
                     print(f"    {line}")
-    print(f"{total} runs, {failed} with disagreements")
+            if error is not None:
+                print(f"  {journey} {where}: the journey could not be driven\n{error}")
+    print(f"{total} runs, {failed} with disagreements, {errors} not driven to the end")
+    if errors:
+        return 1
     if failed and not strict:
         print("kill loop: disagreements found; they fail the loop only with "
               "QK_KILL_LOOP_STRICT=1 (skipped)")
