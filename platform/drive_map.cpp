@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -54,15 +55,22 @@ DriveMap DriveMap::programDirectoryOnly(const std::string& programDirectory) {
 }
 
 // A letter mapped twice takes the later line, so that a line added at the end of the file wins.
-DriveMap DriveMap::load(const std::string& programDirectory) {
+DriveMap DriveMap::fromText(std::string_view text, const std::string& programDirectory) {
   DriveMap map = programDirectoryOnly(programDirectory);
-  std::ifstream file(map.currentDirectory + "/" + kDriveMapFileName);
-  std::string line;
-  while (std::getline(file, line)) {
-    if (auto drive = parseDriveLine(line, map.currentDirectory))
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    if (auto drive = parseDriveLine(text.substr(0, end), map.currentDirectory))
       map.drives[drive->first] = std::move(drive->second);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   }
   return map;
+}
+
+DriveMap DriveMap::load(const std::string& programDirectory) {
+  std::ifstream file(withoutTrailingSlashes(programDirectory) + "/" + kDriveMapFileName,
+                     std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  return fromText(text, programDirectory);
 }
 
 DriveMapFile::DriveMapFile(std::string programDirectory)
