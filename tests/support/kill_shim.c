@@ -137,13 +137,8 @@ int open(const char* path, int flags, ...) {
   return openWatched("open", AT_FDCWD, path, flags, mode);
 }
 
-int open64(const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = modeArgument(flags, arguments);
-  va_end(arguments);
-  return openWatched("open", AT_FDCWD, path, flags, mode);
-}
+// The 64-bit names are the same calls on this host.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
 int openat(int dirfd, const char* path, int flags, ...) {
   va_list arguments;
@@ -153,19 +148,11 @@ int openat(int dirfd, const char* path, int flags, ...) {
   return openWatched("openat", dirfd, path, flags, mode);
 }
 
-int openat64(int dirfd, const char* path, int flags, ...) {
-  va_list arguments;
-  va_start(arguments, flags);
-  const mode_t mode = modeArgument(flags, arguments);
-  va_end(arguments);
-  return openWatched("openat", dirfd, path, flags, mode);
-}
+int openat64(int dirfd, const char* path, int flags, ...) __attribute__((alias("openat")));
 
 int __open_2(const char* path, int flags) { return openWatched("open", AT_FDCWD, path, flags, 0); }
 
-int __open64_2(const char* path, int flags) {
-  return openWatched("open", AT_FDCWD, path, flags, 0);
-}
+int __open64_2(const char* path, int flags) __attribute__((alias("__open_2")));
 
 int close(int fd) {
   countFd("close", fd);
@@ -183,10 +170,8 @@ ssize_t pwrite(int fd, const void* bytes, size_t size, off_t offset) {
   return syscall(SYS_pwrite64, fd, bytes, size, offset);
 }
 
-ssize_t pwrite64(int fd, const void* bytes, size_t size, off_t offset) {
-  countFd("pwrite", fd);
-  return syscall(SYS_pwrite64, fd, bytes, size, offset);
-}
+ssize_t pwrite64(int fd, const void* bytes, size_t size, off_t offset)
+    __attribute__((alias("pwrite")));
 
 int fsync(int fd) {
   countFd("fsync", fd);
@@ -213,10 +198,7 @@ int ftruncate(int fd, off_t length) {
   return (int)syscall(SYS_ftruncate, fd, length);
 }
 
-int ftruncate64(int fd, off_t length) {
-  countFd("ftruncate", fd);
-  return (int)syscall(SYS_ftruncate, fd, length);
-}
+int ftruncate64(int fd, off_t length) __attribute__((alias("ftruncate")));
 
 int truncate(const char* path, off_t length) {
   if (watchedPath(path)) count("truncate", path);
