@@ -12,7 +12,7 @@ JOBS       ?= $(shell nproc)
 MAKEFLAGS  += --no-print-directory
 CONFIGURE   = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps programs build run install test test-unit test-asan test-fuzz bench clean
+.PHONY: all deps programs build run install test test-unit test-asan test-fuzz fuzz-long fuzzers bench kill-loop clean
 
 all: build
 
@@ -41,7 +41,7 @@ run: programs
 
 test: test-unit test-asan test-fuzz
 # The test builds treat warnings as errors (CMake's QK_WERROR, which then stays on).
-test test-unit test-asan test-fuzz: export QK_WERROR = ON
+test test-unit test-asan test-fuzz fuzzers: export QK_WERROR = ON
 
 test-unit: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
@@ -54,17 +54,28 @@ test-asan:
 	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) -E Exhaustive
 
-test-fuzz:
+test-fuzz: fuzzers
+	@bash scripts/run-fuzzers.sh $(FUZZ_BUILD)
+
+# The long run: every target until it has run 10 million inputs, six targets at a time.
+fuzz-long: fuzzers
+	@bash scripts/run-fuzzers.sh $(FUZZ_BUILD) --long
+
+fuzzers:
 	@bash scripts/ensure-deps.sh program test
 	@CXX=clang++ $(CONFIGURE) -B $(FUZZ_BUILD) -DQK_FUZZ=ON -DQK_BENCH=OFF >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j$(JOBS) --target qk_fuzzers
-	@bash scripts/run-fuzzers.sh $(FUZZ_BUILD)
 
 bench:
 	@bash scripts/ensure-deps.sh program bench
 	@$(CONFIGURE) -B $(BUILD) -DQK_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target qk_bench
 	@$(BUILD)/bench/qk_bench
+
+# Every kill point of every journey through the programs, then the agreement check
+# (tests/kill_loop/kill_loop.py); QK_KILL_LOOP_STRICT=1 makes a disagreement fail it.
+kill-loop: build
+	@python3 tests/kill_loop/kill_loop.py $(BUILD) --long --jobs 6
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,28 +1,23 @@
-// Arbitrary bytes as QKDRIVES.CFG. Loading never faults; C: is always there; every drive is a
-// letter A-Z whose folder is absolute, without a trailing "/"; the same lines with CR LF
-// ends, or after comments and blank lines, give the same map; and a map written back as
+// Arbitrary bytes as the text of QKDRIVES.CFG. Loading never faults; C: is always there; every
+// drive is a letter A-Z whose folder is absolute, without a trailing "/"; the same lines with
+// CR LF ends, or after comments and blank lines, give the same map; and a map written back as
 // "X=/folder" lines loads as itself.
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
 #include "platform/drive_map.h"
-#include "platform/fake/scratch_folder.h"
 
 namespace {
 
 using qk::fuzz::require;
 
-const qk::ScratchFolder& programDirectory() {
-  static const qk::ScratchFolder folder;
-  return folder;
-}
+// The map is taken from the text in memory, as load takes it after reading the file, so that
+// an input costs no disk access.
+const std::string kProgramDirectory = "/suite/program";
 
 qk::DriveMap loadFrom(std::string_view text) {
-  std::ofstream(programDirectory().file("QKDRIVES.CFG"), std::ios::binary | std::ios::trunc)
-      << text;
-  return qk::DriveMap::load(programDirectory().path());
+  return qk::DriveMap::fromText(text, kProgramDirectory);
 }
 
 std::string crLfEnds(std::string_view text) {
@@ -45,7 +40,7 @@ std::string writtenBack(const qk::DriveMap& map) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const qk::DriveMap map = loadFrom(text);
-  require(map.currentDirectory == programDirectory().path());
+  require(map.currentDirectory == kProgramDirectory);
   require(map.drives.contains('C'));
   for (const auto& [letter, folder] : map.drives) {
     require(letter >= 'A' && letter <= 'Z');

@@ -85,17 +85,20 @@ DriveMap DriveMap::programDirectoryOnly(const std::string& programDirectory) {
 }
 
 // A letter mapped twice takes the later line, so that a line added at the end of the file wins.
-DriveMap DriveMap::load(const std::string& programDirectory) {
+DriveMap DriveMap::fromText(std::string_view text, const std::string& programDirectory) {
   DriveMap map = programDirectoryOnly(programDirectory);
-  const std::string text = driveMapText(map.currentDirectory + "/" + kDriveMapFileName);
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const std::size_t end = std::min(rest.find('\n'), rest.size());
-    if (auto drive = parseDriveLine(rest.substr(0, end), map.currentDirectory))
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    if (auto drive = parseDriveLine(text.substr(0, end), map.currentDirectory))
       map.drives[drive->first] = std::move(drive->second);
-    rest.remove_prefix(std::min(end + 1, rest.size()));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   }
   return map;
+}
+
+DriveMap DriveMap::load(const std::string& programDirectory) {
+  return fromText(driveMapText(withoutTrailingSlashes(programDirectory) + "/" + kDriveMapFileName),
+                  programDirectory);
 }
 
 DriveMapFile::DriveMapFile(std::string programDirectory)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/status.h"
 
@@ -19,6 +20,9 @@ struct DriveMap {
   // lines starting with '#' are ignored; a missing file means no other drives). C: is the
   // program directory unless the file maps it. Malformed lines are ignored.
   static DriveMap load(const std::string& programDirectory);
+  // The map that a QKDRIVES.CFG holding `text` gives, without reading any file: what load does
+  // after it has read the file.
+  static DriveMap fromText(std::string_view text, const std::string& programDirectory);
   // A map of just the system drive C: at `programDirectory`, which is also the current
   // directory.
   static DriveMap programDirectoryOnly(const std::string& programDirectory);

@@ -1,34 +1,71 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target briefly, starting from its kept corpus (fuzz/corpus/<target>/).
+# Runs every libFuzzer target, starting from its kept corpus (fuzz/corpus/<target>/).
+#
+#   run-fuzzers.sh BUILD           each target briefly (QK_FUZZ_SECONDS, 10 by default), one after
+#                                  the other: the fuzz runs of `make test`
+#   run-fuzzers.sh BUILD --long    each target until it has run QK_FUZZ_RUNS inputs (10 million by
+#                                  default), QK_FUZZ_JOBS targets at a time (6 by default)
+#
 # The corpus is copied to a temporary folder first, so the inputs the run adds do not grow the
 # tree; a target's dictionary (fuzz/<target>.dict), if any, is used. A crash or sanitizer
 # report fails; its input is kept in <build>/fuzz-artifacts/, to be added to the target's
-# corpus once the fault is mended.
+# corpus once the fault is mended. Each target's line tells the inputs it ran and how many a
+# second.
 set -euo pipefail
 build=${1:?fuzz build folder}
-seconds=${QK_FUZZ_SECONDS:-10}
+mode=${2:-short}
 root=$(cd "$(dirname "$0")/.." && pwd)
 artifacts="$build/fuzz-artifacts"
 mkdir -p "$artifacts"
+
+case "$mode" in
+  short) limit=(-max_total_time="${QK_FUZZ_SECONDS:-10}"); jobs=1 ;;
+  --long) limit=(-runs="${QK_FUZZ_RUNS:-10000000}"); jobs=${QK_FUZZ_JOBS:-6} ;;
+  *) echo "usage: $0 BUILD [--long]" >&2; exit 2 ;;
+esac
+
+# Fuzzes one target; its log and its result line go to files named after it in `out`.
+fuzz_target() {
+  local fuzzer=$1 out=$2
+  local name corpus status=0
+  name=$(basename "$fuzzer")
+  local kept="$root/fuzz/corpus/$name"
+  [ -d "$kept" ] || { echo "no kept corpus for $name in $kept" > "$out/$name.failed"; return; }
+  corpus=$(mktemp -d)
+  cp -r "$kept/." "$corpus/"
+  local options=("${limit[@]}" -print_final_stats=1 -artifact_prefix="$artifacts/$name-")
+  [ -f "$root/fuzz/$name.dict" ] && options+=(-dict="$root/fuzz/$name.dict")
+  "$fuzzer" "${options[@]}" "$corpus" 2>"$out/$name.log" || status=$?
+  rm -rf "$corpus"
+  local units rate
+  units=$(awk '/stat::number_of_executed_units/ {print $2}' "$out/$name.log")
+  rate=$(awk '/stat::average_exec_per_sec/ {print $2}' "$out/$name.log")
+  if [ "$status" -ne 0 ]; then
+    tail -50 "$out/$name.log" > "$out/$name.failed"
+  else
+    echo "$name: ${units:-?} inputs, ${rate:-?} a second" > "$out/$name.done"
+  fi
+}
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
 shopt -s nullglob
 count=0
 for fuzzer in "$build"/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue
-  name=$(basename "$fuzzer")
-  kept="$root/fuzz/corpus/$name"
-  [ -d "$kept" ] || { echo "no kept corpus for $name in $kept" >&2; exit 1; }
-  corpus=$(mktemp -d)
-  cp -r "$kept/." "$corpus/"
-  options=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts/$name-")
-  [ -f "$root/fuzz/$name.dict" ] && options+=(-dict="$root/fuzz/$name.dict")
-  echo "fuzzing $name for ${seconds}s"
-  if ! "$fuzzer" "${options[@]}" "$corpus" 2>"$corpus.log"; then
-    tail -50 "$corpus.log"
-    rm -rf "$corpus" "$corpus.log"
-    exit 1
-  fi
-  grep -E 'stat::number_of_executed_units' "$corpus.log" || true
-  rm -rf "$corpus" "$corpus.log"
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  echo "fuzzing $(basename "$fuzzer") (${limit[*]})"
+  fuzz_target "$fuzzer" "$out" &
   count=$((count+1))
 done
+wait
+cat "$out"/*.done 2>/dev/null || true
+failed=("$out"/*.failed)
+if [ ${#failed[@]} -gt 0 ]; then
+  for report in "${failed[@]}"; do
+    echo "--- $(basename "$report" .failed) failed:"
+    cat "$report"
+  done
+  exit 1
+fi
 echo "$count fuzzers ran"
