@@ -19,10 +19,13 @@ int following(int slot, int n) { return slot == n ? 1 : slot + 1; }
 
 int slotCount(const PriceHistory& history) { return static_cast<int>(history.slots.size()); }
 
+// The mean of `count` closes summing to `sum`, stored as a single.
+float meanOf(double sum, int count) { return static_cast<float>(sum / count); }
+
 // The sliding window of one average during the pass: the sum and count of the closes in it and
 // the slot before its oldest close.
 struct Window {
-  float sum = 0;
+  double sum = 0;
   int count = 0;
   int trailing = 0;
   bool brokenBefore = false;  // an empty slot was passed: under-filled averages are cleared
@@ -49,7 +52,7 @@ void computeLatestAverages(PriceHistory& history) {
   const int n = slotCount(history);
   if (n == 0) return;
   const std::array<std::int16_t, kAverages>& periods = history.header.averagePeriods;
-  std::array<float, kAverages> sums{};
+  std::array<double, kAverages> sums{};
   std::array<int, kAverages> counts{};
   const auto wantsMore = [&] {
     for (int k = 0; k < kAverages; ++k) {
@@ -73,7 +76,7 @@ void computeLatestAverages(PriceHistory& history) {
 
   HistorySlot& latest = slotAt(history, history.header.latestSlot);
   for (int k = 0; k < kAverages; ++k) {
-    if (periods[k] > 0 && counts[k] >= periods[k]) averageOf(latest, k) = sums[k] / static_cast<float>(counts[k]);
+    if (periods[k] > 0 && counts[k] >= periods[k]) averageOf(latest, k) = meanOf(sums[k], counts[k]);
   }
 }
 
@@ -97,7 +100,7 @@ void recomputeAllAverages(PriceHistory& history) {
         ++window.count;
         if (window.count > period) dropOldestClose(history, window);
         if (window.count >= period) {
-          averageOf(slot, k) = window.sum / static_cast<float>(window.count);
+          averageOf(slot, k) = meanOf(window.sum, window.count);
         } else if (window.brokenBefore) {
           averageOf(slot, k) = 0;
         }

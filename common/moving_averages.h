@@ -1,8 +1,14 @@
 // The three moving averages of the closing price that every slot of a price history carries,
 // each over its own period of trading days or weeks (the header's averagePeriods; 0 = not
 // wanted). Only closes above 0 count: a holiday (close -1) is skipped without breaking the run,
-// an empty slot (close 0) breaks it. Holidays and empty slots carry averages of 0. Sums and
-// quotients are single precision, as the stored values are.
+// an empty slot (close 0) breaks it. Holidays and empty slots carry averages of 0.
+//
+// The sums are kept in double precision, each mean is the double quotient stored as a single.
+// A double holds a window's sum exactly while its largest close is below 2^20 times its smallest
+// (for prices of 0.001 to 4999.999 every window but one that mixes a close under 0.002 with over
+// two hundred near 5000), so both operations find the same sum, in whatever order they add, and
+// store the same average for the same closes. No sum of singles overflows a double, and the mean
+// of closes a history can hold is one it can hold too.
 #pragma once
 
 #include "common/history_format.h"

@@ -32,12 +32,14 @@ std::string wholeText(double value) {
 }  // namespace
 
 std::optional<std::string> priceLabel(double price) {
-  if (!(price >= 0 && price < 9999.5)) return std::nullopt;
-  if (price >= 999.95) return formatPicture(price, "####");
-  if (price >= 99.995) return formatPicture(price, "###.#");
-  if (price >= 9.9995) return formatPicture(price, "##.##");
-  if (price >= 0.99995) return formatPicture(price, "#.###");
-  if (price > 0) return formatPicture(price, ".####");
+  // The label's value is a single, as the chart's figures are, and is shown as one.
+  const auto value = static_cast<float>(price);
+  if (!(value >= 0 && value < 9999.5F)) return std::nullopt;
+  if (value >= 999.95F) return formatPicture(value, "####");
+  if (value >= 99.995F) return formatPicture(value, "###.#");
+  if (value >= 9.9995F) return formatPicture(value, "##.##");
+  if (value >= 0.99995F) return formatPicture(value, "#.###");
+  if (value > 0) return formatPicture(value, ".####");
   return "0";
 }
 

@@ -63,9 +63,10 @@ void expectAverages(const PriceHistory& actual, const PriceHistory& expected) {
   ASSERT_EQ(actual.slots.size(), expected.slots.size());
   for (std::size_t i = 0; i < actual.slots.size(); ++i) {
     SCOPED_TRACE("slot " + std::to_string(i + 1));
-    EXPECT_NEAR(actual.slots[i].firstAverage, expected.slots[i].firstAverage, 1e-4);
-    EXPECT_NEAR(actual.slots[i].middleAverage, expected.slots[i].middleAverage, 1e-4);
-    EXPECT_NEAR(actual.slots[i].lastAverage, expected.slots[i].lastAverage, 1e-4);
+    // The sums are exact in double precision, so the means are the very singles of those sums.
+    EXPECT_EQ(actual.slots[i].firstAverage, expected.slots[i].firstAverage);
+    EXPECT_EQ(actual.slots[i].middleAverage, expected.slots[i].middleAverage);
+    EXPECT_EQ(actual.slots[i].lastAverage, expected.slots[i].lastAverage);
   }
 }
 
@@ -142,6 +143,24 @@ TEST_F(EntryTest, UpdateAfterFewerDataSlotsThanThePeriodLeavesTheAverage0) {
   // The new slot and the two data slots since the empty one fill the period of 3, not that of 5.
   EXPECT_FLOAT_EQ(added.firstAverage, (40.5F + 39 + 38) / 3);
   EXPECT_EQ(added.lastAverage, 0);
+}
+
+TEST_F(EntryTest, UpdateOnAHistoryOfTheLargestClosesSavesTheTypedPrices) {
+  // Closes of the largest single (2^127 less a unit in the last place): four of them and the new
+  // close overflow a single sum, never a double one, so the save finds every value in range.
+  writeIndex({ibm()});
+  PriceHistory history = entryHistory(20, 20);
+  history.header.averagePeriods = {3, 0, 5};
+  for (HistorySlot& slot : history.slots) slot.high = slot.low = slot.close = 0x1.fffffep126F;
+  writeHistory(history);
+  keys().type("un150\r41\r40\r40.5\rx");
+  run();
+  EXPECT_EQ(letterOnDisk(), 'A') << "back to the stock select program, not ended by an error";
+  PriceHistory onDisk = historyOnDisk();
+  const HistorySlot& added = atPosition(onDisk, 20);
+  EXPECT_EQ(added.close, 40.5F);
+  EXPECT_EQ(added.firstAverage, static_cast<float>((40.5 + 2.0 * 0x1.fffffep126) / 3));
+  EXPECT_EQ(added.lastAverage, static_cast<float>((40.5 + 4.0 * 0x1.fffffep126) / 5));
 }
 
 TEST_F(EntryTest, EnterWithAnUnchangedCloseComputesNothing) {

@@ -37,6 +37,8 @@ const FiguresCase kFiguresCases[] = {
     {"P/E from 99.95", 40, values(0, 0.4F, 0, 0), " NMF", "NMF ", "0.00"},
     {"yield from 99.95", 1, values(2, 4, 0, 0), " NMF", "0.25", "    "},
     {"yield from 9.995", 10, values(1, 4, 0, 0), " NMF", "2.50", "10.0"},
+    // 46.125 / 2.5 = 18.45, held as 18.4500008 and shown from its shortest form, an exact half.
+    {"a P/E of an exact half rounds up", 46.125F, values(0, 2.5F, 0, 0), " NMF", "18.5", "0.00"},
 };
 
 TEST(HeaderFigures, TextsOfRowTwo) {

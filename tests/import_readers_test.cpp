@@ -123,7 +123,7 @@ TEST(ImportReaders, RunsNumbersAndDatesAsTheStepByStepReaders) {
 TEST(ImportReaders, ADecimalPartTooLongForADoubleIsNoNumber) {
   const std::string longest = "12." + std::string(300, '7') + " 5";
   const ReadNumber number = readImportNumber(longest, 0);
-  EXPECT_FLOAT_EQ(number.value, 12.777778F);
+  EXPECT_NEAR(number.value, 12 + 7.0 / 9, 1e-12);
   EXPECT_EQ(number.next, longest.size() - 2);
   const std::string tooLong = "12." + std::string(400, '7') + " 5";
   EXPECT_EQ(readImportNumber(tooLong, 0).value, -1) << "not NaN";

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 namespace qk {
@@ -88,20 +93,17 @@ TEST(RecomputeAllAverages, ThreePeriodsAtOnceMatchEachAlone) {
   }
 }
 
-TEST(RecomputeAllAverages, SumsInSinglePrecisionAsStored) {
-  // Each mean is the float sum of the window divided by the count, the sum kept by adding the
-  // entering close and subtracting the leaving one.
-  const std::vector<float> closes = {0.1F, 0.2F, 0.3F, 0.7F};
+TEST(RecomputeAllAverages, SumsInDoubleAsTheWindowHoldsThem) {
+  // The sliding sum, which adds the entering close and subtracts the leaving one, is the window's
+  // own sum: each mean is that sum over the count in double precision, stored as a single. (Kept
+  // in single precision, the sum of these closes drifts: the last mean would be 82.81749.)
+  const std::vector<float> closes = {42.285F, 99.721F, 72.312F, 93.323F};
   PriceHistory history = ringOf(closes, {2, 0, 0});
   recomputeAllAverages(history);
-  float sum = 0.1F + 0.2F;
-  const float second = sum / 2;
-  sum += 0.3F;
-  sum -= 0.1F;
-  const float third = sum / 2;
-  sum += 0.7F;
-  sum -= 0.2F;
-  EXPECT_EQ(averagesOf(history, 0), (std::vector<float>{0, second, third, sum / 2}));
+  const auto mean = [](float a, float b) { return static_cast<float>((static_cast<double>(a) + b) / 2); };
+  EXPECT_EQ(averagesOf(history, 0),
+            (std::vector<float>{0, mean(42.285F, 99.721F), mean(99.721F, 72.312F), mean(72.312F, 93.323F)}));
+  EXPECT_EQ(averagesOf(history, 0).back(), 82.8174973F);
 }
 
 struct LatestCase {
@@ -141,6 +143,73 @@ TEST(ComputeLatestAverages, AgreesWithTheFullPassOnTheLatestSlot) {
   computeLatestAverages(latest);
   recomputeAllAverages(all);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(averagesOf(latest, k).back(), averagesOf(all, k).back()) << k;
+}
+
+// A history built slot by slot as the update command builds it: each new latest slot gets a
+// close with `decimals` decimals (now and then a holiday or an empty slot) and, with a price, its
+// averages from the latest-slot operation. The ring is filled and overrun, so the oldest slots
+// carry averages computed when slots now reused were still there.
+PriceHistory historyUpdatedDayByDay(std::mt19937& random, int decimals) {
+  const int n = std::uniform_int_distribution<int>(31, 319)(random);
+  const auto period = [&] { return static_cast<std::int16_t>(std::uniform_int_distribution<int>(3, std::min(n, 40))(random)); };
+  PriceHistory history = ringOf(std::vector<float>(static_cast<std::size_t>(n), kEmpty), {period(), period(), period()});
+  const double scale = decimals == 3 ? 1e3 : 1e6;
+  std::uniform_int_distribution<std::int64_t> units(static_cast<std::int64_t>(0.5 * scale), static_cast<std::int64_t>(500 * scale));
+  std::uniform_int_distribution<int> kind(0, 99);
+  for (int day = 0; day < 2 * n; ++day) {
+    history.header.latestSlot = static_cast<std::int16_t>(nextSlot(history.header.latestSlot, n));
+    HistorySlot& slot = slotAt(history, history.header.latestSlot);
+    const int k = kind(random);
+    slot = HistorySlot{};
+    slot.close = k < 1 ? kEmpty : k < 9 ? kHoliday : static_cast<float>(static_cast<double>(units(random)) / scale);
+    if (slot.close > 0) computeLatestAverages(history);
+  }
+  return history;
+}
+
+TEST(MovingAverages, LatestSlotAndRecomputeAllStoreTheSameBits) {
+  std::mt19937 random(20270103);
+  for (const int decimals : {3, 6}) {
+    int compared = 0;
+    for (int h = 0; h < 60; ++h) {
+      const PriceHistory updated = historyUpdatedDayByDay(random, decimals);
+      PriceHistory recomputed = updated;
+      recomputeAllAverages(recomputed);
+      for (int k = 0; k < 3; ++k) {
+        const std::vector<float> latest = averagesOf(updated, k);
+        const std::vector<float> all = averagesOf(recomputed, k);
+        for (std::size_t i = 0; i < latest.size(); ++i) {
+          ASSERT_EQ(std::bit_cast<std::uint32_t>(latest[i]), std::bit_cast<std::uint32_t>(all[i]))
+              << decimals << " decimals, history " << h << ", average " << k << ", position " << i + 1 << ": "
+              << latest[i] << " against " << all[i];
+          compared += latest[i] != 0;
+        }
+      }
+    }
+    EXPECT_GT(compared, 20000) << "most slots must carry averages";
+  }
+}
+
+TEST(MovingAverages, ClosesAtTheTopOfTheSingleRangeAverageAndSave) {
+  // The largest single (2^127 less a unit in the last place) and its neighbours: three of them
+  // overflow a single sum, never a double one, and their mean is a single again.
+  const float top = 0x1.fffffep126F;
+  const float below = std::nextafter(top, 0.0F);
+  std::vector<float> closes(40, top);
+  for (std::size_t i = 0; i < closes.size(); i += 3) closes[i] = below;
+  PriceHistory history = ringOf(closes, {3, 10, 40}, 7);
+  PriceHistory latest = history;
+  recomputeAllAverages(history);
+  computeLatestAverages(latest);
+  for (int k = 0; k < 3; ++k) {
+    const float mean = averagesOf(history, k).back();
+    EXPECT_EQ(mean, averagesOf(latest, k).back()) << k;
+    EXPECT_GE(mean, below) << k;
+    EXPECT_LE(mean, top) << k;
+  }
+  std::vector<std::uint8_t> bytes;
+  EXPECT_TRUE(encodeHistory(history, bytes).ok()) << "no overflow, code 6, at the save";
+  EXPECT_TRUE(encodeHistory(latest, bytes).ok());
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ inline double digitRunValue(std::string_view digits) {
 
 inline ReadNumber failed(std::size_t next) { return ReadNumber{-1, next}; }
 
-inline ReadNumber result(double value, std::size_t next) { return ReadNumber{static_cast<float>(value), next}; }
+inline ReadNumber result(double value, std::size_t next) { return ReadNumber{value, next}; }
 
 inline ReadNumber decimals(std::string_view record, double whole, std::size_t point) {
   const std::size_t first = point + 1;
@@ -83,24 +83,26 @@ inline bool readItem(std::string_view record, std::size_t& position, char letter
     position = skipImportItem(record, position);
     return true;
   }
-  const auto isVolume = [](double hundreds) { return hundreds <= kMostImportVolume; };
+  // The checks on the number as read, in double precision; the values stored as singles.
+  const auto isPrice = [](double price) { return price >= 0.001 && price <= 4999.999; };
+  const auto isVolume = [](double hundreds) { return hundreds >= 0 && hundreds <= 9994999; };
   const ReadNumber number = readNumber(record, position);
   position = number.next;
-  const float value = number.value;
+  const double value = number.value;
   switch (letter) {
-    case 'A': values.high = value; return isImportPrice(value);
-    case 'B': values.low = value; return isImportPrice(value);
-    case 'C': values.close = value; return isImportPrice(value);
+    case 'A': values.high = static_cast<float>(value); return isPrice(value);
+    case 'B': values.low = static_cast<float>(value); return isPrice(value);
+    case 'C': values.close = static_cast<float>(value); return isPrice(value);
     case 'S': return value >= 0;
     case 'U': {
       if (value < 0) return false;
-      const double hundreds = std::floor(static_cast<double>(value) / 100 + 0.5);
+      const double hundreds = std::floor(value / 100 + 0.5);
       values.volume = static_cast<float>(hundreds);
       return isVolume(hundreds);
     }
     case 'V':
-      values.volume = value;
-      return value >= 0 && isVolume(value) && value == std::floor(value);
+      values.volume = static_cast<float>(value);
+      return isVolume(value) && value == std::floor(value);
     default: return false;
   }
 }

@@ -4,6 +4,7 @@
 // cuts it).
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -44,8 +45,10 @@ inline DigitRun readDigitRun(std::string_view record, std::size_t position) {
   return DigitRun{exactEnd - position, static_cast<double>(exact)};
 }
 
+// A number as read, in double precision: the range checks and the rounding of a volume work on
+// it, and only what passes is stored as a single.
 struct ReadNumber {
-  float value = -1;       // 0 or above, or -1 when no number can be read
+  double value = -1;      // 0 or above, or -1 when no number can be read
   std::size_t next = 0;   // the position after the item
 };
 
@@ -69,11 +72,16 @@ struct ItemValues {
   bool operator==(const ItemValues&) const = default;
 };
 
-// A price item's range: 0.001 to 4999.999.
-inline bool isImportPrice(float value) { return value >= 0.001F && value <= 4999.999F; }
+// A price item's range, on the number as read: 0.001 to 4999.999 (4999.9992 is refused, though
+// it would be stored as the same single as 4999.999).
+inline bool isImportPrice(double value) { return value >= 0.001 && value <= 4999.999; }
 
 // The largest volume in hundreds that an import takes, as every volume field of the suite.
 inline constexpr double kMostImportVolume = 9994999;
+
+// A volume in shares as hundreds: INT(units / 100 + 0.5), on the number as read, so that a
+// volume beyond the 2^24 shares that a single holds exactly still rounds by its own digits.
+inline double hundredsOfShares(double units) { return std::floor(units / 100 + 0.5); }
 
 // What a letter of an item order stands for: A ask or high, B bid or low, C close, P previous
 // close, R an item to reject (any text), S a number to skip, U a volume in shares, V a volume in

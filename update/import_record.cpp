@@ -49,7 +49,7 @@ std::optional<ImportedPrices> readPriceRecord(std::string_view record, std::stri
     if (item == Item::kPrevious) {
       const ReadNumber number = numberAt(record, position);
       position = number.next;
-      prices.previous = number.value;
+      prices.previous = static_cast<float>(number.value);
       if (!isImportPrice(number.value)) return std::nullopt;
     } else if (!readSharedItem(record, position, item, prices.values)) {
       return std::nullopt;

@@ -54,7 +54,7 @@ inline constexpr double kExactPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1
                                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 inline ReadNumber noNumber(std::size_t next) { return ReadNumber{-1, next}; }
-inline ReadNumber numberRead(double value, std::size_t next) { return ReadNumber{static_cast<float>(value), next}; }
+inline ReadNumber numberRead(double value, std::size_t next) { return ReadNumber{value, next}; }
 
 // What follows a whole part of `whole` and a blank: a fraction's numerator, or the next item at
 // `second`.
@@ -106,22 +106,23 @@ ReadNumber readLongDecimals(std::string_view record, double whole, std::size_t f
   const auto isVolume = [](double hundreds) { return hundreds <= kMostImportVolume; };
   const ReadNumber number = numberAt(record, position);
   position = number.next;
-  const float value = number.value;
+  const double value = number.value;
+  const auto stored = static_cast<float>(value);
   switch (item) {
-    case Item::kAsk: values.high = value; return isImportPrice(value);
-    case Item::kBid: values.low = value; return isImportPrice(value);
-    case Item::kClose: values.close = value; return isImportPrice(value);
+    case Item::kAsk: values.high = stored; return isImportPrice(value);
+    case Item::kBid: values.low = stored; return isImportPrice(value);
+    case Item::kClose: values.close = stored; return isImportPrice(value);
     case Item::kSkip: return value >= 0;
     case Item::kShares: {
       if (value < 0) return false;
-      const double hundreds = std::floor(static_cast<double>(value) / 100 + 0.5);
+      const double hundreds = hundredsOfShares(value);
       values.volume = static_cast<float>(hundreds);
       return isVolume(hundreds);
     }
     case Item::kHundreds:
-      values.volume = value;
-      // Within the range a float is whole exactly when it survives the trip through an integer.
-      return value >= 0 && isVolume(value) && value == static_cast<float>(static_cast<std::int32_t>(value));
+      values.volume = stored;
+      // Within the range a double is whole exactly when it survives the trip through an integer.
+      return value >= 0 && isVolume(value) && value == static_cast<double>(static_cast<std::int32_t>(value));
     default: return false;
   }
 }

@@ -19,12 +19,13 @@ bool changeShown(const PriceRow& row) { return row.previous >= kLeast && row.cur
 
 std::string changeText(const PriceRow& row) {
   if (!changeShown(row)) return std::string(23, ' ');
-  const double change = static_cast<double>(row.current) - row.previous;
-  const double amount = std::fabs(change);
-  std::string text = change >= 0.0005 ? "    up " : change > -0.0005 ? std::string(7, ' ') : "   down";
-  text += amount <= 999.999 ? formatPicture(amount, "###.###") : std::string(7, ' ');
-  const double percent = amount / row.previous * 100;
-  text += percent >= 0.005 && percent < 99.995 ? formatPicture(percent, "#####.##%") : std::string(9, ' ');
+  // The change and its percentage are singles, as the prices are, and are shown as such.
+  const float change = row.current - row.previous;
+  const float amount = std::fabs(change);
+  std::string text = change >= 0.0005F ? "    up " : change > -0.0005F ? std::string(7, ' ') : "   down";
+  text += amount <= 999.999F ? formatPicture(amount, "###.###") : std::string(7, ' ');
+  const float percent = amount / row.previous * 100;
+  text += percent >= 0.005F && percent < 99.995F ? formatPicture(percent, "#####.##%") : std::string(9, ' ');
   return text;
 }
 
@@ -58,7 +59,7 @@ std::string rowColumnText(const PriceRow& row, RowColumn column) {
 }
 
 bool changeIsDown(const PriceRow& row) {
-  return changeShown(row) && static_cast<double>(row.current) - row.previous <= -0.0005;
+  return changeShown(row) && row.current - row.previous <= -0.0005F;
 }
 
 std::string priceRowLine(const PriceRow& row) {
