@@ -146,12 +146,13 @@ TEST_F(EntryTest, UpdateAfterFewerDataSlotsThanThePeriodLeavesTheAverage0) {
 }
 
 TEST_F(EntryTest, UpdateOnAHistoryOfTheLargestClosesSavesTheTypedPrices) {
-  // Closes of the largest single (2^127 less a unit in the last place): four of them and the new
-  // close overflow a single sum, never a double one, so the save finds every value in range.
+  // Closes just below the largest value a history holds (a magnitude of 1e9 or more is a damaged
+  // file): the averages of the typed close with them are computed and saved, in double.
+  constexpr float kLargest = 999999936.0F;  // the largest single below 1e9
   writeIndex({ibm()});
   PriceHistory history = entryHistory(20, 20);
   history.header.averagePeriods = {3, 0, 5};
-  for (HistorySlot& slot : history.slots) slot.high = slot.low = slot.close = 0x1.fffffep126F;
+  for (HistorySlot& slot : history.slots) slot.high = slot.low = slot.close = kLargest;
   writeHistory(history);
   keys().type("un150\r41\r40\r40.5\rx");
   run();
@@ -159,8 +160,8 @@ TEST_F(EntryTest, UpdateOnAHistoryOfTheLargestClosesSavesTheTypedPrices) {
   PriceHistory onDisk = historyOnDisk();
   const HistorySlot& added = atPosition(onDisk, 20);
   EXPECT_EQ(added.close, 40.5F);
-  EXPECT_EQ(added.firstAverage, static_cast<float>((40.5 + 2.0 * 0x1.fffffep126) / 3));
-  EXPECT_EQ(added.lastAverage, static_cast<float>((40.5 + 4.0 * 0x1.fffffep126) / 5));
+  EXPECT_EQ(added.firstAverage, static_cast<float>((40.5 + 2.0 * kLargest) / 3));
+  EXPECT_EQ(added.lastAverage, static_cast<float>((40.5 + 4.0 * kLargest) / 5));
 }
 
 TEST_F(EntryTest, EnterWithAnUnchangedCloseComputesNothing) {
