@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Creates or updates a program directory: the four programs, the help files, a first
+# Creates or updates a program directory: the four programs and QKEXPORT, the help files, a first
 # QKSETUP2.CTL and a commented drive map. The user's settings and drive map are never replaced.
 set -euo pipefail
 build=${1:?build folder}
 dest=${2:?program directory}
 here=$(cd "$(dirname "$0")/.." && pwd)
 mkdir -p "$dest"
-for program in QKMMENU2 QKADDEL2 QKENTRY2 QKTRANS2 QKPORTA2; do
+for program in QKMMENU2 QKADDEL2 QKENTRY2 QKTRANS2 QKPORTA2 QKEXPORT; do
   if [ -x "$build/$program" ]; then
     # Copy to a temporary name and rename, so a running suite never sees half a program.
     cp "$build/$program" "$dest/.$program.new"
