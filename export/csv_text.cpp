@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <optional>
 
 #include "common/calendar.h"
@@ -10,59 +11,80 @@
 
 namespace qk::exporter {
 
-namespace {
-
-template <typename Number>
-void appendShortestOf(std::string& out, Number value) {
-  // A fixed form holds at most a sign, 39 digits before the point (a float) or 309 (a double)
-  // and the digits after it.
-  std::array<char, 400> digits{};
-  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::fixed);
-  out.append(digits.data(), result.ptr);
+char* putShortest(char* p, float value) {
+  // Whole values (zeros above all: empty slots, averages not kept) are common; their shortest
+  // form is their digits, which the integer conversion gives far faster. The MBF files hold no
+  // negative zero, and -0 reads as the same 0.
+  constexpr float kWholeLimit = 16777216.0F;  // 2^24: every whole single below it is exact
+  if (value > -kWholeLimit && value < kWholeLimit) {
+    const auto whole = static_cast<std::int32_t>(value);
+    if (static_cast<float>(whole) == value) return std::to_chars(p, p + kMostFieldChars, whole).ptr;
+  }
+  // kMostFieldChars holds the fixed form of every single: a sign, 39 digits before the point, or
+  // 45 zeros after it and 9 digits.
+  return std::to_chars(p, p + kMostFieldChars, value, std::chars_format::fixed).ptr;
 }
 
-}  // namespace
+char* putShares(char* p, float hundreds) {
+  char digits[kMostFieldChars];
+  const char* q = digits;
+  const char* const end = putShortest(digits, hundreds);
+  if (q != end && *q == '-') {
+    *p++ = '-';
+    ++q;
+  }
+  const char* const point = std::find(q, end, '.');
+  const char* decimals = point == end ? end : point + 1;
+  // The whole part and the first two decimals (0 where there are fewer), without leading zeros.
+  char shifted[kMostFieldChars + 2];
+  char* shiftedEnd = std::copy(q, point, shifted);
+  for (int i = 0; i < 2; ++i) *shiftedEnd++ = decimals != end ? *decimals++ : '0';
+  const char* first = shifted;
+  while (first + 1 < shiftedEnd && *first == '0') ++first;
+  p = std::copy(first, static_cast<const char*>(shiftedEnd), p);
+  if (decimals != end) {
+    *p++ = '.';
+    p = std::copy(decimals, end, p);
+  }
+  return p;
+}
 
-void appendShortest(std::string& out, float value) { appendShortestOf(out, value); }
-void appendShortest(std::string& out, double value) { appendShortestOf(out, value); }
+char* putIsoDate(char* p, float dayNumber) {
+  const std::optional<YearDay> date = yearDayOf(dayNumber);
+  if (!date) return p;
+  const MonthDay monthDay = monthDayOf(*date);
+  const int year = date->year + 1920;
+  const auto two = [&p](int value) {
+    *p++ = static_cast<char>('0' + value / 10);
+    *p++ = static_cast<char>('0' + value % 10);
+  };
+  two(year / 100);
+  two(year % 100);
+  *p++ = '-';
+  two(monthDay.month);
+  *p++ = '-';
+  two(monthDay.day);
+  return p;
+}
+
+void appendShortest(std::string& out, float value) {
+  char text[kMostFieldChars];
+  out.append(text, putShortest(text, value));
+}
+
+void appendShortest(std::string& out, double value) {
+  char text[400];  // the fixed form of any double
+  out.append(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr);
+}
 
 void appendShares(std::string& out, float hundreds) {
-  std::string digits;
-  appendShortest(digits, hundreds);
-  if (!digits.empty() && digits.front() == '-') {
-    out += '-';
-    digits.erase(0, 1);
-  }
-  std::size_t point = digits.find('.');
-  if (point == std::string::npos) point = digits.size();
-  std::string whole = digits.substr(0, point);
-  std::string decimals = point < digits.size() ? digits.substr(point + 1) : std::string();
-  decimals.resize(std::max<std::size_t>(decimals.size(), 2), '0');
-  whole += decimals.substr(0, 2);
-  decimals.erase(0, 2);
-  const std::size_t firstDigit = whole.find_first_not_of('0');
-  whole.erase(0, firstDigit == std::string::npos ? whole.size() - 1 : firstDigit);
-  out += whole;
-  if (!decimals.empty()) out += '.' + decimals;
+  char text[kMostFieldChars + 3];
+  out.append(text, putShares(text, hundreds));
 }
 
 void appendIsoDate(std::string& out, float dayNumber) {
-  const std::optional<YearDay> date = yearDayOf(dayNumber);
-  if (!date) return;
-  const MonthDay monthDay = monthDayOf(*date);
-  const int year = date->year + 1920;
-  std::array<char, 10> text{};
-  text[0] = static_cast<char>('0' + year / 1000);
-  text[1] = static_cast<char>('0' + year / 100 % 10);
-  text[2] = static_cast<char>('0' + year / 10 % 10);
-  text[3] = static_cast<char>('0' + year % 10);
-  text[4] = '-';
-  text[5] = static_cast<char>('0' + monthDay.month / 10);
-  text[6] = static_cast<char>('0' + monthDay.month % 10);
-  text[7] = '-';
-  text[8] = static_cast<char>('0' + monthDay.day / 10);
-  text[9] = static_cast<char>('0' + monthDay.day % 10);
-  out.append(text.data(), text.size());
+  char text[10];
+  out.append(text, putIsoDate(text, dayNumber));
 }
 
 void appendTextField(std::string& out, std::string_view pcText) {

@@ -2,6 +2,7 @@
 // fields quoted where a spreadsheet needs it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,13 @@ void appendShares(std::string& out, float hundreds);
 
 // The ISO date (2026-12-18) of a day number; nothing for a value that is no date.
 void appendIsoDate(std::string& out, float dayNumber);
+
+// The same three written at `p`, which has room for kMostFieldChars characters; they return
+// the end of what they wrote. A line built this way is appended to its text at once.
+inline constexpr std::size_t kMostFieldChars = 64;
+char* putShortest(char* p, float value);
+char* putShares(char* p, float hundreds);
+char* putIsoDate(char* p, float dayNumber);
 
 // PC text (code page 437) without its trailing blanks, as UTF-8, in double quotes when it holds
 // a comma, a quote or a line end (a quote inside doubled).
