@@ -7,12 +7,12 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
-DEST       ?= suite
+PREFIX     ?= $(HOME)/.local
 JOBS       ?= $(shell nproc)
 MAKEFLAGS  += --no-print-directory
 CONFIGURE   = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps programs build run install test test-unit test-asan test-fuzz fuzz-long fuzzers bench kill-loop clean
+.PHONY: all deps programs build run install uninstall test test-unit test-asan test-fuzz fuzz-long fuzzers bench kill-loop clean
 
 all: build
 
@@ -32,8 +32,17 @@ build:
 	@$(CONFIGURE) -B $(BUILD) -DQK_TESTS=ON -DQK_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
+# `make install` puts the suite under PREFIX (lib/qk and the qk command in bin); with DEST=dir it
+# makes or updates one program directory at dir instead, as `make run` does under ./suite.
 install: programs
+ifdef DEST
 	@bash scripts/install.sh $(BUILD) $(DEST)
+else
+	@bash scripts/install-prefix.sh $(BUILD) $(PREFIX)
+endif
+
+uninstall:
+	@bash scripts/uninstall-prefix.sh $(PREFIX)
 
 run: programs
 	@bash scripts/install.sh $(BUILD) suite >/dev/null

@@ -403,8 +403,8 @@ Status writeSelectedEntry(FileSystem& files, const std::string& dataPath, std::i
   return file.close();
 }
 
-Status listSecurities(FileSystem& files, const std::string& dataPath, HistoryKind kind,
-                      std::vector<ListedSecurity>& securities, IndexReadResult& result) {
+Status readIndexEntries(FileSystem& files, const std::string& dataPath, std::vector<IndexRecord>& entries,
+                        IndexReadResult& result) {
   RandomFile file(files);
   IndexHeader header;
   IndexRecordBytes record{};
@@ -420,11 +420,24 @@ Status listSecurities(FileSystem& files, const std::string& dataPath, HistoryKin
   if (Status status = file.read(indexRecordOffset(1), bytes); !status.ok()) return status;
   if (Status status = file.close(); !status.ok()) return status;
 
-  std::vector<ListedSecurity> listed;
+  std::vector<IndexRecord> read;
   for (std::size_t at = 0; at < bytes.size(); at += kIndexRecordLength) {
     const IndexRecordView view(bytes.data() + at, kIndexRecordLength);
-    if (isEmptyIndexRecord(view)) continue;
-    const IndexRecord entry = decodeIndexRecord(view);
+    if (!isEmptyIndexRecord(view)) read.push_back(decodeIndexRecord(view));
+  }
+  entries = std::move(read);
+  return Status::success();
+}
+
+Status listSecurities(FileSystem& files, const std::string& dataPath, HistoryKind kind,
+                      std::vector<ListedSecurity>& securities, IndexReadResult& result) {
+  std::vector<IndexRecord> entries;
+  if (Status status = readIndexEntries(files, dataPath, entries, result);
+      !status.ok() || result != IndexReadResult::kOk) {
+    return status;
+  }
+  std::vector<ListedSecurity> listed;
+  for (const IndexRecord& entry : entries) {
     const bool wanted = kind == HistoryKind::kDaily ? entry.historySize < 0 : entry.historySize > 0;
     if (wanted) listed.push_back({std::string(withoutLeadingBlanks(entry.symbol)), entry.historySize});
   }

@@ -94,6 +94,10 @@ struct ListedSecurity {
   std::string symbol;  // without its leading blanks
   std::int16_t historySize = 0;
 };
+// The entries 1..N that are not empty, decoded, in index order (tag required, stamp not
+// compared).
+Status readIndexEntries(FileSystem& files, const std::string& dataPath, std::vector<IndexRecord>& entries,
+                        IndexReadResult& result);
 // The securities whose historySize has the sign of `kind` (tag required, stamp not compared),
 // in index order.
 Status listSecurities(FileSystem& files, const std::string& dataPath, HistoryKind kind,

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/host_path.h"
@@ -159,6 +160,16 @@ Status ExecProgramStarter::start(std::string_view name) {
 }
 
 std::string executableDirectory(const char* argv0) {
+  // Started by a path ("./QKADDEL2" at a hand-over, a full path from a launcher): the folder that
+  // path names, also when the file there is a link to an executable elsewhere, so that a folder
+  // of links to an installed suite is a program directory of its own.
+  if (argv0 != nullptr && std::strchr(argv0, '/') != nullptr) {
+    if (char* const real = ::realpath(folderOf(argv0).c_str(), nullptr)) {
+      const std::string folder(real);
+      std::free(real);
+      return folder;
+    }
+  }
   std::vector<char> buffer(PATH_MAX + 1);
   const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (length > 0) return folderOf(std::string(buffer.data(), static_cast<std::size_t>(length)));

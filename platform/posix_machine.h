@@ -95,7 +95,9 @@ class ExecProgramStarter : public ProgramStarter {
   std::vector<int> kept_;
 };
 
-// The absolute folder of the running executable (from /proc/self/exe, else from `argv0`).
+// The absolute program directory: the folder of `argv0` when it is a path (it holds a "/"),
+// whether the file there is the executable or a link to it; otherwise the folder of the running
+// executable (from /proc/self/exe).
 std::string executableDirectory(const char* argv0);
 
 // Makes `folder` the current directory: 76 when it is missing or not a folder, 70 when it may

@@ -185,6 +185,17 @@ TEST(ExecutableDirectory, IsTheAbsoluteFolderOfTheRunningProgram) {
   EXPECT_TRUE(fs::equivalent(fs::path(folder) / running.filename(), running)) << folder;
 }
 
+TEST_F(ChangeDirectory, AProgramStartedByALinkHasTheLinksFolder) {
+  // A per-user program folder of links to an installed suite: the folder of the link, not of the
+  // executable it leads to; a relative path resolves against the current directory.
+  fs::create_directory(folder_.file("USER"));
+  const fs::path running = fs::read_symlink("/proc/self/exe");
+  fs::create_symlink(running, folder_.file("USER/QKMMENU2"));
+  EXPECT_EQ(executableDirectory(folder_.file("USER/QKMMENU2").c_str()), fs::canonical(folder_.file("USER")).string());
+  ASSERT_TRUE(changeDirectory(folder_.file("USER")).ok());
+  EXPECT_EQ(executableDirectory("./QKMMENU2"), fs::canonical(folder_.file("USER")).string());
+}
+
 TEST_F(ChangeDirectory, EntersFoldersOnly) {
   fs::create_directory(folder_.file("SUB"));
   writeHostFile(folder_.file("FILE"), "x", fs::perms::owner_all);
