@@ -110,14 +110,14 @@ void drawRightItems(Program& p) {
 
 void drawDisketteNotice(Program& p, const MenuState& menu) {
   const int code = menu.pathStartCode;
-  if (code < 33 || code > 55 || p.settings.at(code + 1) != ':') return;
+  if (!SettingsRecord::isPathStart(code) || p.settings.at(code + 1) != ':') return;
   useTextColours(p);
   p.screen.locate(21, 1);
   p.screen.print("It is OK to switch data diskettes now.  ");
   p.screen.printLine("DO NOT switch data diskettes at any");
   p.screen.print("other time, unless you are specifically ");
   p.screen.printLine("instructed by the program to do so.");
-  p.screen.setColour(p.colours.error & 239, p.colours.background);
+  useWarningColours(p);
   p.screen.print("WARNING:");
   useTextColours(p);
   p.screen.print(" Failure to heed this rule will ");

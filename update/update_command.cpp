@@ -189,7 +189,7 @@ void showComputingAverages(Program& p) {
 
 void printUpdateWarning(Program& p, int row) {
   p.screen.locate(row, 1);
-  p.screen.setColour(p.colours.error & 239, p.colours.background);
+  useWarningColours(p);
   p.screen.print("WARNING:");
   useTextColours(p);
   p.screen.print(" Updating of the price history files is about to begin.");

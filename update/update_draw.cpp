@@ -40,7 +40,7 @@ void printCommandLine(Program& p, int row, std::initializer_list<std::string_vie
 }
 
 void printChange(Program& p, const PriceRow& row, int screenRow) {
-  if (changeIsDown(row)) p.screen.setColour(p.colours.error & 239, p.colours.background);
+  if (changeIsDown(row)) useWarningColours(p);
   printAt(p, screenRow, rowColumnStart(RowColumn::kChange), rowColumnText(row, RowColumn::kChange));
   useTextColours(p);
 }
