@@ -29,24 +29,26 @@ constexpr std::array<Command, 13> kCommands{correctItem,    enterPrices,      up
                                             showChart,      importHistory,    showEntryHelp, exitToSelect,
                                             quitProgram};
 
-constexpr BrowseKey kBrowseKeys[] = {BrowseKey::kLeft, BrowseKey::kRight, BrowseKey::kUp,   BrowseKey::kDown,
-                                     BrowseKey::kPgUp, BrowseKey::kPgDn,  BrowseKey::kHome, BrowseKey::kEnd};
+// The browse operations 1..8 of kKeys.
+constexpr BrowseKey kBrowseKeys[] = {BrowseKey::kLeft,   BrowseKey::kRight,    BrowseKey::kUp,   BrowseKey::kDown,
+                                     BrowseKey::kPageUp, BrowseKey::kPageDown, BrowseKey::kHome, BrowseKey::kEnd};
 
 Redraw browseKey(Program& p, EntryScreen& s, int which) {
   drawCell(p, s, selectedCell(s), false);
   switch (browse(s.browse, s.history.header, kBrowseKeys[which - 1])) {
-    case BrowseResult::kMoved: break;
-    case BrowseResult::kScrolledDown:
+    case ListMove::kMoved: break;
+    case ListMove::kScrolledDown:
       scrollList(p, false);
       drawLine(p, s, s.browse.top, kFirstListRow);
       break;
-    case BrowseResult::kScrolledUp:
+    case ListMove::kScrolledUp:
       scrollList(p, true);
       drawLine(p, s, s.browse.bottom, rowOf(s.browse, s.history.header, s.browse.bottom));
       break;
-    case BrowseResult::kListRedrawn: drawList(p, s); break;
-    case BrowseResult::kAtOldest: showError(p, kAtOldestText); break;
-    case BrowseResult::kAtLatest: showError(p, kAtLatestText); break;
+    case ListMove::kRedrawn: drawList(p, s); break;
+    case ListMove::kAtBeginning: showError(p, kAtOldestText); break;
+    case ListMove::kAtEnd: showError(p, kAtLatestText); break;
+    case ListMove::kEmpty: break;  // a ring has at least one slot
   }
   return Redraw::kNothing;
 }

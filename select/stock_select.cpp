@@ -17,6 +17,10 @@ namespace {
 // The digit keys of the browse keys, then the command letters W R A C H Q X G E in both cases.
 constexpr KeyTable kKeys{kBrowseScanCodes, "46829371wWrRaAcChHqQxXgGeE"};
 
+// The browse operations 1..8 of kKeys.
+constexpr BrowseKey kBrowseKeys[] = {BrowseKey::kLeft,     BrowseKey::kRight, BrowseKey::kUp,   BrowseKey::kDown,
+                                     BrowseKey::kPageUp, BrowseKey::kPageDown, BrowseKey::kHome, BrowseKey::kEnd};
+
 // Main loop step 1 and 2: the working copy of the line under the selector block, shown
 // highlighted on the current item.
 void showSelectorBlock(Program& p, SelectScreen& s) {
@@ -27,7 +31,7 @@ void showSelectorBlock(Program& p, SelectScreen& s) {
 
 Redraw browseKey(Program& p, SelectScreen& s, int which) {
   drawWorkingItem(p, s, s.currentColumn, false);
-  browse(p, s, which);
+  browse(p, s, kBrowseKeys[which - 1]);
   return Redraw::kNothing;
 }
 

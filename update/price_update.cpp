@@ -28,27 +28,27 @@ using Command = Redraw (*)(Program&, UpdateScreen&);
 constexpr KeyTable kKeys{"HPIQGO", "829371hHiItTxXmMuU"};
 constexpr std::array<Command, 6> kCommands{showUpdateHelp, importPrices, transferWeeklyData,
                                            exitToMenu,     manualInput,  updateHistories};
-
-constexpr TableKey kTableKeys[] = {TableKey::kUp, TableKey::kDown, TableKey::kPgUp,
-                                   TableKey::kPgDn, TableKey::kHome, TableKey::kEnd};
+// The browse operations 1..6 of kKeys.
+constexpr BrowseKey kTableKeys[] = {BrowseKey::kUp,       BrowseKey::kDown, BrowseKey::kPageUp,
+                                    BrowseKey::kPageDown, BrowseKey::kHome, BrowseKey::kEnd};
 
 Redraw browseKey(Program& p, UpdateScreen& s, int which) {
   drawSelection(p, s, false);
   const std::uint8_t fill = makeAttribute(p.colours.text, p.colours.background);
-  switch (browseTable(s.window, s.rowCount(), kTableKeys[which - 1])) {
-    case TableMove::kMoved: break;
-    case TableMove::kScrolledDown:
+  switch (moveList(s.window, s.rowCount(), kTableRules, kTableKeys[which - 1])) {
+    case ListMove::kMoved: break;
+    case ListMove::kScrolledDown:
       p.screen.scrollDown(kTableFirstRow, 1, kTableFirstRow + kTableRows - 1, 80, fill);
       drawRowLine(p, s, s.window.top);
       break;
-    case TableMove::kScrolledUp:
+    case ListMove::kScrolledUp:
       p.screen.scrollUp(kTableFirstRow, 1, kTableFirstRow + kTableRows - 1, 80, fill);
       drawRowLine(p, s, s.window.bottom);
       break;
-    case TableMove::kRedrawn: drawTableWindow(p, s); break;
-    case TableMove::kAtBeginning: showError(p, kAtBeginningText); break;
-    case TableMove::kAtEnd: showError(p, kAtEndText); break;
-    case TableMove::kNoData: showError(p, kNoDataText); break;
+    case ListMove::kRedrawn: drawTableWindow(p, s); break;
+    case ListMove::kAtBeginning: showError(p, kAtBeginningText); break;
+    case ListMove::kAtEnd: showError(p, kAtEndText); break;
+    case ListMove::kEmpty: showError(p, kNoDataText); break;
   }
   return Redraw::kNothing;
 }

@@ -68,7 +68,7 @@ bool confirmUpdate(Program& p, const UpdateScreen& s) {
 void selectRow(Program& p, UpdateScreen& s, int row) {
   if (row < s.window.top || row > s.window.bottom) {
     s.window.top = std::max(1, std::min(row, s.rowCount() - kTableRows + 1));
-    fillTableWindow(s.window, s.rowCount());
+    fillWindow(s.window, s.rowCount(), kTableRules);
     drawTableWindow(p, s);
   }
   s.window.selected = row;

@@ -116,12 +116,12 @@ void drawUpdateCommands(Program& p, const UpdateScreen& s) {
 }
 
 bool moveSelectionDown(Program& p, UpdateScreen& s) {
-  const TableMove move = browseTable(s.window, s.rowCount(), TableKey::kDown);
-  if (move == TableMove::kScrolledUp) {
+  const ListMove move = moveList(s.window, s.rowCount(), kTableRules, BrowseKey::kDown);
+  if (move == ListMove::kScrolledUp) {
     p.screen.scrollUp(kTableFirstRow, 1, kLastTableRow, 80, makeAttribute(p.colours.text, p.colours.background));
     drawRowLine(p, s, s.window.bottom);
   }
-  return move == TableMove::kMoved || move == TableMove::kScrolledUp;
+  return move == ListMove::kMoved || move == ListMove::kScrolledUp;
 }
 
 }  // namespace qk::update
