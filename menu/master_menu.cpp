@@ -1,6 +1,5 @@
 #include "menu/master_menu.h"
 
-#include <array>
 #include <string>
 
 #include "common/dialogue.h"
@@ -207,13 +206,15 @@ void redraw(Program& p, MenuState& menu, Redraw next) {
   }
 }
 
-using Command = Redraw (*)(Program&, MenuState&);
-// In the order of the dispatch string: H Q S V A W D M.
-constexpr std::array<Command, 8> kCommands{helpCommand,  quitCommand,      specifyPathCommand,
-                                           videoCommand, addDeleteCommand, weeklyCommand,
-                                           dailyCommand, marketCommand};
-constexpr KeyLoopScreen<MenuState, Redraw> kScreen{{"", "hHqQsSvVaAwWdDmM"}, kCommands, nullptr,
-                                                   redraw};
+constexpr KeyBindings<MenuState, Redraw> kKeys{{{'H', helpCommand},
+                                               {'Q', quitCommand},
+                                               {'S', specifyPathCommand},
+                                               {'V', videoCommand},
+                                               {'A', addDeleteCommand},
+                                               {'W', weeklyCommand},
+                                               {'D', dailyCommand},
+                                               {'M', marketCommand}}};
+constexpr KeyLoopScreen<MenuState, Redraw> kScreen{kKeys, redraw};
 
 }  // namespace
 
