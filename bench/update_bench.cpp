@@ -120,7 +120,7 @@ bool runUpdate(UpdateDisk& disk) {
     row.current = 60.125F;
     s.rows.push_back(row);
   }
-  update::fillTableWindow(s.window, s.rowCount());
+  fillWindow(s.window, s.rowCount(), update::kTableRules);
   try {
     update::drawUpdateFrame(p, s);
     update::drawTableWindow(p, s);

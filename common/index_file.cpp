@@ -105,7 +105,7 @@ void takeListPosition(IndexTable& index, const IndexHeader& header) {
 
 // The entry count as the header stores it: bytes 9-10 with the tag, bytes 3-4 without.
 int storedEntryCount(const IndexRecordBytes& record) {
-  return getInt16(record, readIndexHeader(record).format == IndexFormat::kCurrent ? 9 : 3);
+  return getInt16(record, readIndexHeader(record).format == IndexFormat::kCurrent ? kEntryCountAt : kPreviousEntryCountAt);
 }
 
 // Whether `count` is an entry count that a file of `length` bytes can hold: not negative, and
@@ -470,7 +470,7 @@ Status readEntryCount(FileSystem& files, const std::string& dataPath, int& entry
   if (Status status = file.close(); !status.ok()) return status;
   // Bytes 9-10 whatever the header looks like; a negative count, or one that the file is too
   // short for, counts no securities.
-  const int count = getInt16(record, 9);
+  const int count = getInt16(record, kEntryCountAt);
   if (isPossibleCount(count, length)) entryCount = count;
   return Status::success();
 }

@@ -16,11 +16,9 @@ constexpr std::string_view kIndexTag = "QKX2";
 constexpr std::size_t kTagAt = 1;
 constexpr std::size_t kRecordLengthAt = 5;
 constexpr std::size_t kCapacityAt = 7;
-constexpr std::size_t kEntryCountAt = 9;
 constexpr std::size_t kTopEntryAt = 11;
 constexpr std::size_t kSelectedEntryAt = 13;
 constexpr std::size_t kIndexStampAt = 15;
-constexpr std::size_t kPreviousEntryCountAt = 3;
 
 // Record fields.
 constexpr std::size_t kExchangeAt = 1;

@@ -23,6 +23,10 @@ inline constexpr std::size_t kIndexRecordLength = 64;
 inline constexpr int kIndexCapacity = 111;
 // Entries the stock select list shows at once: the selected entry lies within top..top + 13.
 inline constexpr int kIndexListRows = 14;
+// Header byte positions (from 1) of the 16-bit entry count: with the tag, and in the previous
+// format without it.
+inline constexpr std::size_t kEntryCountAt = 9;
+inline constexpr std::size_t kPreviousEntryCountAt = 3;
 
 using IndexRecordBytes = std::array<std::uint8_t, kIndexRecordLength>;
 using IndexRecordView = std::span<const std::uint8_t, kIndexRecordLength>;

@@ -1,70 +1,53 @@
 // The main loop that every screen of the suite runs: draw what the last command asks for, wait
-// for a key at row 24, column 45, look it up in the screen's key table, run its browse operation
-// or command, and start again. A screen is its key table, its commands and its drawing steps.
+// for a key, look it up in the screen's key bindings, run its browse operation or command, and
+// start again. A screen is its key bindings, its commands and its drawing steps.
 #pragma once
 
-#include <span>
-#include <string_view>
-
+#include "common/key_bindings.h"
+#include "common/messages.h"
 #include "common/program.h"
 
 namespace qk {
 
-// The scan-code characters of the browse keys Left, Right, Up, Down, PgUp, PgDn, Home, End, and
-// the digit keys of the numeric keypad that stand for them, in the same order.
-inline constexpr std::string_view kBrowseScanCodes = "KMHPIQGO";
-inline constexpr std::string_view kBrowseDigits = "46829371";
+// The menu prompt's key wait: the visible cursor at row 24, column 45 (waitKey).
+void waitAtMenuPrompt(Program& p);
 
-// A screen's keys. `browseScanCodes` is kBrowseScanCodes or the head of it the screen uses
-// (empty for a screen without browse keys); `dispatch` starts with the digit equivalents of
-// those browse keys, then holds each command letter as a lower- and upper-case pair.
-struct KeyTable {
-  std::string_view browseScanCodes;
-  std::string_view dispatch;
-};
-
-// What a key means on a screen: browse operation 1..number of browse keys, or command 1..n.
-struct KeyAction {
-  enum class Kind { kNone, kBrowse, kCommand };
-  Kind kind = Kind::kNone;
-  int number = 0;
-};
-
-KeyAction actionOf(const KeyTable& table, const Key& key);
-
-// Places the visible cursor at row 24, column 45 and waits (waitKey) until a key of the table
-// arrives; every other key gives wrongKey and a new wait at the same place.
-KeyAction waitForAction(Program& p, const KeyTable& table);
-
-// A screen for runKeyLoop. `Redraw` is the screen's redraw code: the commands return it and
-// `redraw` draws accordingly (by the suite's rule negative redraws the whole screen, 0 the
-// command area, positive nothing; a screen may tell more steps apart).
-template <typename State, typename Redraw>
+// A screen for runKeyLoop and runKey. `Reaction` is the screen's redraw code: the commands
+// return it and `redraw` draws accordingly (by the suite's rule negative redraws the whole
+// screen, 0 the command area, positive nothing; a screen may tell more steps apart).
+template <typename State, typename Reaction>
 struct KeyLoopScreen {
-  using Command = Redraw (*)(Program&, State&);
-  KeyTable keys;
-  // In the order of the command letters of `keys.dispatch`.
-  std::span<const Command> commands;
-  // Browse operation `which` (1 = Left ... 8 = End); null for a screen without browse keys.
-  Redraw (*browse)(Program&, State&, int which) = nullptr;
-  void (*redraw)(Program&, State&, Redraw) = nullptr;
+  KeyBindings<State, Reaction> keys;
+  void (*redraw)(Program&, State&, Reaction) = nullptr;
   // Before each key wait (the selector block, for instance); may be null.
   void (*beforeKey)(Program&, State&) = nullptr;
+  // The key wait, and the answer to a key without a binding before the next wait: by default
+  // the menu prompt's wait and wrongKey.
+  void (*waitForKey)(Program&, State&) = [](Program& p, State&) { waitAtMenuPrompt(p); };
+  void (*refuseKey)(Program&, State&) = [](Program& p, State&) { wrongKey(p); };
 };
+
+// One turn without the drawing: beforeKey, then waits until a key with a binding arrives (every
+// other key is refused and waited for again) and returns what its command or browse operation
+// returns.
+template <typename State, typename Reaction>
+Reaction runKey(Program& p, State& state, const KeyLoopScreen<State, Reaction>& screen) {
+  if (screen.beforeKey) screen.beforeKey(p, state);
+  for (;;) {
+    screen.waitForKey(p, state);
+    if (const auto action = screen.keys.lookUp(p.lastKey)) return action.run(p, state);
+    screen.refuseKey(p, state);
+  }
+}
 
 // Runs the screen's loop, starting with redraw(first). Ends only by a command that leaves the
 // program (or by a hang-up).
-template <typename State, typename Redraw>
-[[noreturn]] void runKeyLoop(Program& p, State& state, const KeyLoopScreen<State, Redraw>& screen,
-                             Redraw first) {
-  Redraw next = first;
-  for (;;) {
+template <typename State, typename Reaction>
+[[noreturn]] void runKeyLoop(Program& p, State& state, const KeyLoopScreen<State, Reaction>& screen,
+                             Reaction first) {
+  for (Reaction next = first;;) {
     screen.redraw(p, state, next);
-    if (screen.beforeKey) screen.beforeKey(p, state);
-    const KeyAction action = waitForAction(p, screen.keys);
-    const auto index = static_cast<std::size_t>(action.number - 1);
-    next = action.kind == KeyAction::Kind::kBrowse ? screen.browse(p, state, action.number)
-                                                   : screen.commands[index](p, state);
+    next = runKey(p, state, screen);
   }
 }
 

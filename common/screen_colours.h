@@ -12,6 +12,12 @@ struct ScreenColours {
   int error = 31;
 };
 
+// The blink bit of a text-mode colour number (16 and above blink).
+inline constexpr int kBlinkBit = 16;
+// A colour without its blink bit: the error colour for a warning word that is to stand out
+// without blinking.
+constexpr int withoutBlink(int colour) { return colour & ~kBlinkBit; }
+
 struct TextScheme {
   ScreenColours colours;
   bool colourSwitch = false;

@@ -8,6 +8,10 @@ void useHighlightColours(Program& p) {
   p.screen.setColour(p.colours.highlight, p.colours.background);
 }
 
+void useWarningColours(Program& p) {
+  p.screen.setColour(withoutBlink(p.colours.error), p.colours.background);
+}
+
 void useBlockColours(Program& p) {
   p.screen.setColour(p.colours.blockText, p.colours.blockBackground);
 }

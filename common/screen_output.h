@@ -11,6 +11,7 @@ namespace qk {
 void useTextColours(Program& p);       // text on background
 void useHighlightColours(Program& p);  // highlight on background
 void useBlockColours(Program& p);      // blockText on blockBackground
+void useWarningColours(Program& p);    // error without its blink bit on background
 
 void printAt(Program& p, int row, int column, std::string_view text);
 

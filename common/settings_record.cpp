@@ -27,15 +27,15 @@ void SettingsRecord::setIndexStamp(std::int16_t stamp) {
 
 std::string SettingsRecord::dataPath() const {
   const int start = pathStartCode();
-  if (start < 33 || start > 55) return {};
+  if (!isPathStart(start)) return {};
   return bytes_.substr(static_cast<std::size_t>(start - 1),
                        static_cast<std::size_t>(kPathEnd - start + 1));
 }
 
 void SettingsRecord::storeDataPath(std::string_view path) {
-  const int length = static_cast<int>(std::min<std::size_t>(path.size(), 24));
+  const int length = static_cast<int>(std::min<std::size_t>(path.size(), kLongestPath));
   set(16, static_cast<char>(kNoPath - length));
-  for (int position = 33; position <= kLength; ++position) set(position, ' ');
+  for (int position = kPathAreaStart; position <= kLength; ++position) set(position, ' ');
   for (int i = 0; i < length; ++i) set(kPathEnd - length + 1 + i, path[static_cast<std::size_t>(i)]);
 }
 

@@ -15,6 +15,14 @@ class SettingsRecord {
   static constexpr int kLength = 64;
   static constexpr int kPathEnd = 56;  // last position of the path area
   static constexpr int kNoPath = 57;   // pathStart code meaning "no data path"
+  static constexpr int kPathAreaStart = 33;  // first position of the path area
+  static constexpr int kLongestPath = kPathEnd - kPathAreaStart + 1;  // 24 characters
+  static constexpr int kShortestPath = 2;    // a drive letter and its colon
+
+  // Whether a pathStart code places a path of 2 to 24 characters in the path area: 33 to 55.
+  static constexpr bool isPathStart(int code) {
+    return code >= kNoPath - kLongestPath && code <= kNoPath - kShortestPath;
+  }
 
   SettingsRecord() : bytes_(kLength, ' ') {}
   explicit SettingsRecord(std::string bytes);

@@ -1,10 +1,10 @@
 #include "entry/chart_keys.h"
 
-#include <array>
 #include <string_view>
 
 #include "common/hand_over.h"
 #include "common/help_viewer.h"
+#include "common/key_loop.h"
 #include "common/keyboard.h"
 #include "common/start_up.h"
 #include "entry/chart_draw.h"
@@ -32,8 +32,6 @@ struct ChartRun {
 
 // What the chart does after a key.
 enum class ChartStep { kNextKey, kNewChart, kEntryScreen };
-
-using ChartCommand = ChartStep (*)(Program&, ChartRun&);
 
 // Leaves graphics mode however the chart is left: E, help, a cancelled exit and the program's
 // ends restore it themselves; a hang-up or the fatal report unwinds through this.
@@ -66,6 +64,12 @@ ChartStep redrawn(Program& p, ChartRun& run, bool changed) {
     p.platform.console.beep();
   }
   return ChartStep::kNextKey;
+}
+
+// The digit keys 1 to 9, and 0 for 10: the pixels per slot.
+template <int spacing>
+ChartStep spaceSlots(Program& p, ChartRun& run) {
+  return redrawn(p, run, changeSpacing(run.view, run.s.history, spacing));
 }
 
 ChartStep laterDates(Program& p, ChartRun& run) { return redrawn(p, run, showLaterDates(run.view, run.s.history)); }
@@ -111,31 +115,41 @@ ChartStep showChartHelp(Program& p, ChartRun&) {
   return ChartStep::kNewChart;
 }
 
-// The digits 1-9 and 0 (spacing 10), + and -, then each command letter in both cases.
-constexpr std::string_view kChartKeys = "1234567890+-pPeExXhHqQ";
-constexpr std::size_t kDigitKeys = 10;
-constexpr std::array<ChartCommand, 7> kChartCommands{laterDates,   earlierDates,  printTheChart, backToEntryScreen,
-                                                     exitToSelect, showChartHelp, quitProgram};
+constexpr KeyBindings<ChartRun, ChartStep> kChartKeys{{{'1', spaceSlots<1>},
+                                                      {'2', spaceSlots<2>},
+                                                      {'3', spaceSlots<3>},
+                                                      {'4', spaceSlots<4>},
+                                                      {'5', spaceSlots<5>},
+                                                      {'6', spaceSlots<6>},
+                                                      {'7', spaceSlots<7>},
+                                                      {'8', spaceSlots<8>},
+                                                      {'9', spaceSlots<9>},
+                                                      {'0', spaceSlots<10>},
+                                                      {'+', laterDates},
+                                                      {'-', earlierDates},
+                                                      {'P', printTheChart},
+                                                      {'E', backToEntryScreen},
+                                                      {'X', exitToSelect},
+                                                      {'H', showChartHelp},
+                                                      {'Q', quitProgram}}};
 
-ChartStep chartKey(Program& p, ChartRun& run) {
-  const std::size_t at = p.lastKey.isExtended() || p.lastKey.isNone() ? std::string_view::npos
-                                                                       : kChartKeys.find(p.lastKey.first);
-  if (at == std::string_view::npos) {
-    p.platform.console.beep();
-    return ChartStep::kNextKey;
-  }
-  if (at < kDigitKeys) return redrawn(p, run, changeSpacing(run.view, run.s.history, static_cast<int>(at) + 1));
-  const std::size_t command = at < kDigitKeys + 2 ? at - kDigitKeys : (at - kDigitKeys - 2) / 2 + 2;
-  return kChartCommands[command](p, run);
+// Row 25 shows the key prompt, or the message of the last key until the next one.
+void waitForChartKey(Program& p, ChartRun& run) {
+  showOnChartRow(p, run.screen, run.message.empty() ? kChartKeyPrompt : run.message);
+  waitKey(p);
+  run.message = {};
 }
+
+void refuseChartKey(Program& p, ChartRun&) { p.platform.console.beep(); }
+
+// The chart draws in its commands: the loop has no redraw step.
+constexpr KeyLoopScreen<ChartRun, ChartStep> kChartScreen{kChartKeys, nullptr, nullptr, waitForChartKey,
+                                                          refuseChartKey};
 
 // The chart keys until one leaves the chart (kEntryScreen) or asks for New chart.
 ChartStep chartKeys(Program& p, ChartRun& run) {
   for (;;) {
-    showOnChartRow(p, run.screen, run.message.empty() ? kChartKeyPrompt : run.message);
-    waitKey(p);
-    run.message = {};
-    if (const ChartStep step = chartKey(p, run); step != ChartStep::kNextKey) return step;
+    if (const ChartStep step = runKey(p, run, kChartScreen); step != ChartStep::kNextKey) return step;
   }
 }
 

@@ -1,8 +1,5 @@
 #include "entry/data_entry.h"
 
-#include <array>
-#include <utility>
-
 #include "common/hang_up.h"
 #include "common/key_loop.h"
 #include "common/messages.h"
@@ -21,32 +18,22 @@ namespace {
 
 using Command = Redraw (*)(Program&, EntryScreen&);
 
-// The digit keys of the browse keys, then the command letters in both cases, in the order of
-// kCommands.
-constexpr KeyTable kKeys{kBrowseScanCodes, "46829371cCeEuUmMsSdDlLpPgGiIhHxXqQ"};
-constexpr std::array<Command, 13> kCommands{correctItem,    enterPrices,      updatePrices,  setAveragePeriods,
-                                            stockSplit,     distribution,     setScaleOption, printPriceReport,
-                                            showChart,      importHistory,    showEntryHelp, exitToSelect,
-                                            quitProgram};
-
-constexpr BrowseKey kBrowseKeys[] = {BrowseKey::kLeft, BrowseKey::kRight, BrowseKey::kUp,   BrowseKey::kDown,
-                                     BrowseKey::kPgUp, BrowseKey::kPgDn,  BrowseKey::kHome, BrowseKey::kEnd};
-
-Redraw browseKey(Program& p, EntryScreen& s, int which) {
+Redraw browseKey(Program& p, EntryScreen& s, BrowseKey key) {
   drawCell(p, s, selectedCell(s), false);
-  switch (browse(s.browse, s.history.header, kBrowseKeys[which - 1])) {
-    case BrowseResult::kMoved: break;
-    case BrowseResult::kScrolledDown:
+  switch (browse(s.browse, s.history.header, key)) {
+    case ListMove::kMoved: break;
+    case ListMove::kScrolledDown:
       scrollList(p, false);
       drawLine(p, s, s.browse.top, kFirstListRow);
       break;
-    case BrowseResult::kScrolledUp:
+    case ListMove::kScrolledUp:
       scrollList(p, true);
       drawLine(p, s, s.browse.bottom, rowOf(s.browse, s.history.header, s.browse.bottom));
       break;
-    case BrowseResult::kListRedrawn: drawList(p, s); break;
-    case BrowseResult::kAtOldest: showError(p, kAtOldestText); break;
-    case BrowseResult::kAtLatest: showError(p, kAtLatestText); break;
+    case ListMove::kRedrawn: drawList(p, s); break;
+    case ListMove::kAtBeginning: showError(p, kAtOldestText); break;
+    case ListMove::kAtEnd: showError(p, kAtLatestText); break;
+    case ListMove::kEmpty: break;  // a ring has at least one slot
   }
   return Redraw::kNothing;
 }
@@ -61,20 +48,30 @@ void redraw(Program& p, EntryScreen& s, Redraw what) {
 
 void highlightSelectedCell(Program& p, EntryScreen& s) { drawCell(p, s, selectedCell(s), true); }
 
-// Before a command: the highlighted cell is drawn normally again.
+// Every command first draws the highlighted cell normally again.
 template <Command command>
-Redraw afterUnhighlighting(Program& p, EntryScreen& s) {
+Redraw unhighlighted(Program& p, EntryScreen& s) {
   drawCell(p, s, selectedCell(s), false);
   return command(p, s);
 }
 
-template <std::size_t... I>
-constexpr std::array<Command, sizeof...(I)> unhighlightingFirst(std::index_sequence<I...>) {
-  return {afterUnhighlighting<kCommands[I]>...};
-}
-constexpr auto kLoopCommands = unhighlightingFirst(std::make_index_sequence<kCommands.size()>());
+constexpr KeyBindings<EntryScreen, Redraw> kKeys{{{'C', unhighlighted<correctItem>},
+                                                 {'E', unhighlighted<enterPrices>},
+                                                 {'U', unhighlighted<updatePrices>},
+                                                 {'M', unhighlighted<setAveragePeriods>},
+                                                 {'S', unhighlighted<stockSplit>},
+                                                 {'D', unhighlighted<distribution>},
+                                                 {'L', unhighlighted<setScaleOption>},
+                                                 {'P', unhighlighted<printPriceReport>},
+                                                 {'G', unhighlighted<showChart>},
+                                                 {'I', unhighlighted<importHistory>},
+                                                 {'H', unhighlighted<showEntryHelp>},
+                                                 {'X', unhighlighted<exitToSelect>},
+                                                 {'Q', unhighlighted<quitProgram>}},
+                                                kAllBrowseKeys,
+                                                browseKey};
 
-constexpr KeyLoopScreen<EntryScreen, Redraw> kScreen{kKeys, kLoopCommands, browseKey, redraw, highlightSelectedCell};
+constexpr KeyLoopScreen<EntryScreen, Redraw> kScreen{kKeys, redraw, highlightSelectedCell};
 
 }  // namespace
 

@@ -76,7 +76,7 @@ void markHoliday(Program& p, EntryScreen& s) {
 // window moved by one, or is drawn again after a jump to the end. True when it scrolled.
 bool showNewSlot(Program& p, EntryScreen& s, int oldLatest) {
   const int oldTop = s.browse.top;
-  if (showNewLatest(s.browse, s.history.header, oldLatest) == BrowseResult::kListRedrawn) {
+  if (showNewLatest(s.browse, s.history.header, oldLatest) == ListMove::kRedrawn) {
     drawList(p, s);
     return false;
   }

@@ -90,7 +90,7 @@ const char* dataPathSyntaxError(std::string_view path) {
 bool storedPathValid(const SettingsRecord& settings) {
   const int code = settings.pathStartCode();
   if (code == SettingsRecord::kNoPath) return true;
-  return code >= 33 && code <= 55 && static_cast<unsigned char>(settings.at(code)) >= 'A';
+  return SettingsRecord::isPathStart(code) && static_cast<unsigned char>(settings.at(code)) >= 'A';
 }
 
 void askDataPath(Program& p, MenuState& menu) {

@@ -1,6 +1,5 @@
 #include "menu/master_menu.h"
 
-#include <array>
 #include <string>
 
 #include "common/dialogue.h"
@@ -110,14 +109,14 @@ void drawRightItems(Program& p) {
 
 void drawDisketteNotice(Program& p, const MenuState& menu) {
   const int code = menu.pathStartCode;
-  if (code < 33 || code > 55 || p.settings.at(code + 1) != ':') return;
+  if (!SettingsRecord::isPathStart(code) || p.settings.at(code + 1) != ':') return;
   useTextColours(p);
   p.screen.locate(21, 1);
   p.screen.print("It is OK to switch data diskettes now.  ");
   p.screen.printLine("DO NOT switch data diskettes at any");
   p.screen.print("other time, unless you are specifically ");
   p.screen.printLine("instructed by the program to do so.");
-  p.screen.setColour(p.colours.error & 239, p.colours.background);
+  useWarningColours(p);
   p.screen.print("WARNING:");
   useTextColours(p);
   p.screen.print(" Failure to heed this rule will ");
@@ -207,13 +206,15 @@ void redraw(Program& p, MenuState& menu, Redraw next) {
   }
 }
 
-using Command = Redraw (*)(Program&, MenuState&);
-// In the order of the dispatch string: H Q S V A W D M.
-constexpr std::array<Command, 8> kCommands{helpCommand,  quitCommand,      specifyPathCommand,
-                                           videoCommand, addDeleteCommand, weeklyCommand,
-                                           dailyCommand, marketCommand};
-constexpr KeyLoopScreen<MenuState, Redraw> kScreen{{"", "hHqQsSvVaAwWdDmM"}, kCommands, nullptr,
-                                                   redraw};
+constexpr KeyBindings<MenuState, Redraw> kKeys{{{'H', helpCommand},
+                                               {'Q', quitCommand},
+                                               {'S', specifyPathCommand},
+                                               {'V', videoCommand},
+                                               {'A', addDeleteCommand},
+                                               {'W', weeklyCommand},
+                                               {'D', dailyCommand},
+                                               {'M', marketCommand}}};
+constexpr KeyLoopScreen<MenuState, Redraw> kScreen{kKeys, redraw};
 
 }  // namespace
 

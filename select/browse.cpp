@@ -1,8 +1,5 @@
 #include "select/browse.h"
 
-#include <algorithm>
-#include <array>
-
 #include "common/messages.h"
 #include "select/list_view.h"
 
@@ -12,123 +9,52 @@ namespace {
 
 constexpr char kAtBeginning[] = "Selector block is at beginning of data.";
 constexpr char kAtEnd[] = "Selector block is at end of data.";
-// Lines that PgUp and PgDn move the window by.
-constexpr int kPageStep = 12;
+constexpr char kNoData[] = "Index does not have any data.";
 
-void moveLeft(Program&, SelectScreen& s) {
-  s.currentColumn = s.currentColumn == 1 ? column::kCount : s.currentColumn - 1;
-}
-
-void moveRight(Program&, SelectScreen& s) {
-  s.currentColumn = s.currentColumn == column::kCount ? 1 : s.currentColumn + 1;
-}
-
-// The window moves back by one line: the lines scroll down and entry T is drawn on row 4.
-void scrollBackOneLine(Program& p, SelectScreen& s) {
-  scrollListDown(p, kFirstListRow);
-  --s.topEntry();
-  --s.selectedEntry();
-  drawLine(p, s.entry(s.topEntry()), kFirstListRow);
-}
-
-void moveUp(Program& p, SelectScreen& s) {
-  const int n = s.entryCount();
-  const int t = s.topEntry();
-  const int selected = s.selectedEntry();
-  if (t < selected && selected <= s.lastShown()) {
-    --s.selectedEntry();
-  } else if (selected == t && t > 1) {
-    scrollBackOneLine(p, s);
-  } else if (selected == n + 1) {
-    if (t > 1)
-      scrollBackOneLine(p, s);
-    else
-      --s.selectedEntry();
+void moveColumn(SelectScreen& s, BrowseKey key) {
+  if (key == BrowseKey::kLeft) {
+    s.currentColumn = s.currentColumn == 1 ? column::kCount : s.currentColumn - 1;
   } else {
-    showError(p, kAtBeginning);
+    s.currentColumn = s.currentColumn == column::kCount ? 1 : s.currentColumn + 1;
   }
 }
 
-void moveDown(Program& p, SelectScreen& s) {
-  const int n = s.entryCount();
-  const int selected = s.selectedEntry();
-  if (s.topEntry() <= selected && selected < s.lastShown()) {
-    ++s.selectedEntry();
-  } else if (selected == s.lastShown() && selected <= n) {
-    ++s.selectedEntry();
-    if (n <= kIndexListRows - 1) return;
-    ++s.topEntry();
-    scrollListUp(p, kFirstListRow);
-    if (s.selectedEntry() <= n) drawLine(p, s.entry(s.selectedEntry()), selectedRow(s));
-  } else {
-    showError(p, kAtEnd);
+// Draws what a move of the list window asks for.
+void showMove(Program& p, SelectScreen& s, ListMove move) {
+  switch (move) {
+    case ListMove::kMoved: break;
+    case ListMove::kScrolledDown:
+      scrollListDown(p, kFirstListRow);
+      drawLine(p, s.entry(s.topEntry()), kFirstListRow);
+      break;
+    case ListMove::kScrolledUp:
+      // The selected row stays; on the append line it stays blank.
+      scrollListUp(p, kFirstListRow);
+      if (s.selectedEntry() <= s.entryCount()) drawLine(p, s.entry(s.selectedEntry()), selectedRow(s));
+      break;
+    case ListMove::kRedrawn: drawList(p, s); break;
+    case ListMove::kAtBeginning: showError(p, kAtBeginning); break;
+    case ListMove::kAtEnd: showError(p, kAtEnd); break;
+    case ListMove::kEmpty: showError(p, kNoData); break;
   }
 }
-
-// With the first security on screen, PgUp and Home go to it (or say the block is there already).
-bool stayOnFirstPage(Program& p, SelectScreen& s) {
-  if (s.topEntry() != 1) return false;
-  if (s.selectedEntry() == 1)
-    showError(p, kAtBeginning);
-  else
-    s.selectedEntry() = 1;
-  return true;
-}
-
-void pageUp(Program& p, SelectScreen& s) {
-  if (stayOnFirstPage(p, s)) return;
-  const bool onAppendLine = s.selectedEntry() == s.entryCount() + 1;
-  s.topEntry() = std::max(1, s.topEntry() - kPageStep - (onAppendLine ? 1 : 0));
-  drawList(p, s);
-  s.selectedEntry() = s.topEntry();
-}
-
-// With the last security on screen, PgDn and End go to it (or say the block is there already).
-bool stayOnLastPage(Program& p, SelectScreen& s) {
-  const int n = s.entryCount();
-  if (s.lastShown() != n) return false;
-  if (s.selectedEntry() < n)
-    s.selectedEntry() = n;
-  else
-    showError(p, kAtEnd);
-  return true;
-}
-
-void pageDown(Program& p, SelectScreen& s) {
-  const int n = s.entryCount();
-  if (stayOnLastPage(p, s)) return;
-  s.topEntry() = std::min(s.topEntry() + kPageStep, n - (kIndexListRows - 1));
-  drawList(p, s);
-  s.selectedEntry() = s.lastShown();
-}
-
-void home(Program& p, SelectScreen& s) {
-  if (stayOnFirstPage(p, s)) return;
-  s.topEntry() = 1;
-  drawList(p, s);
-  s.selectedEntry() = 1;
-}
-
-void end(Program& p, SelectScreen& s) {
-  const int n = s.entryCount();
-  if (stayOnLastPage(p, s)) return;
-  s.topEntry() = n - (kIndexListRows - 1);
-  drawList(p, s);
-  s.selectedEntry() = s.lastShown();
-}
-
-using BrowseOperation = void (*)(Program&, SelectScreen&);
-constexpr std::array<BrowseOperation, 8> kOperations{moveLeft, moveRight, moveUp,   moveDown,
-                                                     pageUp,   pageDown,  home,     end};
 
 }  // namespace
 
-void browse(Program& p, SelectScreen& s, int which) {
+void browse(Program& p, SelectScreen& s, BrowseKey key) {
   if (s.entryCount() <= 0) {
-    showError(p, "Index does not have any data.");
+    showError(p, kNoData);
     return;
   }
-  kOperations[static_cast<std::size_t>(which - 1)](p, s);
+  if (key == BrowseKey::kLeft || key == BrowseKey::kRight) {
+    moveColumn(s, key);
+    return;
+  }
+  ListWindow window = s.listWindow();
+  const ListMove move = moveList(window, s.entryCount(), kSelectListRules, key);
+  s.topEntry() = window.top;
+  s.selectedEntry() = window.selected;
+  showMove(p, s, move);
 }
 
 }  // namespace qk::select

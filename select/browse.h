@@ -3,14 +3,14 @@
 // scroll the list window. Only Down moves it onto the append line.
 #pragma once
 
+#include "common/browse_key.h"
 #include "common/program.h"
 #include "select/select_screen.h"
 
 namespace qk::select {
 
-// The browse operations in the order of the digit keys "46829371" and of the scan codes
-// "KMHPIQGO": Left, Right, Up, Down, PgUp, PgDn, Home, End. `which` is 1 to 8. With an empty
-// index each only says so.
-void browse(Program& p, SelectScreen& s, int which);
+// Left and Right change the current column; the others move the list window under the stock
+// select list's rules and draw what moved. With an empty index each only says so.
+void browse(Program& p, SelectScreen& s, BrowseKey key);
 
 }  // namespace qk::select

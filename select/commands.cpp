@@ -1,7 +1,5 @@
 #include "select/commands.h"
 
-#include <array>
-
 #include "common/dialogue.h"
 #include "common/help_viewer.h"
 #include "common/messages.h"
@@ -29,6 +27,8 @@ Redraw refuse(Program& p, const char* message) {
   showError(p, message);
   return Redraw::kNothing;
 }
+
+}  // namespace
 
 Redraw wipeCommand(Program& p, SelectScreen& s) {
   if (s.entryCount() <= 0) return refuse(p, kNoData);
@@ -60,11 +60,5 @@ Redraw helpCommand(Program& p, SelectScreen& s) {
   showHelp(p, p.profile.helpFile);
   return p.helpShown ? Redraw::kWholeScreen : Redraw::kLegend;
 }
-
-}  // namespace
-
-constinit const std::array<Command, kCommandCount> kCommands{
-    wipeCommand, reInsertCommand, addCommand, correctCommand, helpCommand,
-    quitProgram, exitToMenu,      drawGraph,  enterData};
 
 }  // namespace qk::select

@@ -1,18 +1,17 @@
-// The nine commands of the stock select screen with the checks that come before them, in the
-// order of the key dispatch string: W, R, A, C, H, Q, X, G, E.
+// The commands of the stock select screen with the checks that come before them: W, R, A, C
+// and H (E, G, X and Q are the leaving commands). Each returns its redraw code; the screen's key
+// bindings name them.
 #pragma once
-
-#include <array>
 
 #include "common/program.h"
 #include "select/select_screen.h"
 
 namespace qk::select {
 
-using Command = Redraw (*)(Program&, SelectScreen&);
-inline constexpr int kCommandCount = 9;
-
-// The handlers of W, R, A, C, H, Q, X, G and E; each returns its redraw code.
-extern const std::array<Command, kCommandCount> kCommands;
+Redraw wipeCommand(Program& p, SelectScreen& s);      // W
+Redraw reInsertCommand(Program& p, SelectScreen& s);  // R
+Redraw addCommand(Program& p, SelectScreen& s);       // A
+Redraw correctCommand(Program& p, SelectScreen& s);   // C
+Redraw helpCommand(Program& p, SelectScreen& s);      // H
 
 }  // namespace qk::select

@@ -102,7 +102,7 @@ void drawItem(Program& p, const IndexRecordBytes& record, int row, int item, boo
   if (highlighted) {
     useBlockColours(p);
   } else if (!isEmptyIndexRecord(record) && shownNegative(decodeIndexRecord(record), item)) {
-    p.screen.setColour(p.colours.error & 239, p.colours.background);
+    useWarningColours(p);
   } else {
     useTextColours(p);
   }

@@ -1,7 +1,5 @@
 #include "select/select_screen.h"
 
-#include <algorithm>
-
 namespace qk::select {
 
 int selectedRow(const SelectScreen& s) {
@@ -9,8 +7,11 @@ int selectedRow(const SelectScreen& s) {
   return s.selectedEntry() - s.topEntry() + kFirstListRow;
 }
 
-// At most 14 lines from T, and at most N.
-int SelectScreen::lastShown() const { return std::min(entryCount(), topEntry() + kIndexListRows - 1); }
+ListWindow SelectScreen::listWindow() const {
+  ListWindow window{topEntry(), topEntry(), selectedEntry()};
+  fillWindow(window, entryCount(), kSelectListRules);
+  return window;
+}
 
 void openGapAt(SelectScreen& s, int at) {
   for (int i = s.entryCount(); i >= at; --i) s.entry(i + 1) = s.entry(i);

@@ -10,6 +10,7 @@
 #include "common/calendar.h"
 #include "common/index_file.h"
 #include "common/index_format.h"
+#include "common/list_window.h"
 
 namespace qk::select {
 
@@ -30,9 +31,10 @@ inline constexpr int kLimitPrice = 8;
 inline constexpr int kCount = 8;
 }  // namespace column
 
-// The list window: rows 4 to 17.
+// The list window: rows 4 to 17, PgUp and PgDn by 12 lines, the append line after entry N.
 inline constexpr int kFirstListRow = 4;
 inline constexpr int kLastListRow = 17;
+inline constexpr ListRules kSelectListRules{kIndexListRows, 12, true};
 // The most records a price history file may have (the arrays of every program hold 319).
 inline constexpr int kMaxHistorySize = 319;
 inline constexpr int kMinHistorySize = 31;
@@ -59,8 +61,9 @@ struct SelectScreen {
   int selectedEntry() const { return index.selectedEntry; }
   IndexRecordBytes& entry(int i) { return index.entries[static_cast<std::size_t>(i)]; }
   const IndexRecordBytes& entry(int i) const { return index.entries[static_cast<std::size_t>(i)]; }
-  // L: the entry on the last filled line of the list window.
-  int lastShown() const;
+  // The list window over entries 1..N: T, L (the entry on its last filled line) and S.
+  ListWindow listWindow() const;
+  int lastShown() const { return listWindow().bottom; }
 };
 
 // The screen row of the selected entry: 4 while the index is empty.

@@ -6,6 +6,7 @@
 #include "common/key_loop.h"
 #include "select/browse.h"
 #include "select/commands.h"
+#include "select/leave_commands.h"
 #include "select/list_view.h"
 #include "select/select_screen.h"
 #include "select/select_start.h"
@@ -13,9 +14,6 @@
 namespace qk::select {
 
 namespace {
-
-// The digit keys of the browse keys, then the command letters W R A C H Q X G E in both cases.
-constexpr KeyTable kKeys{kBrowseScanCodes, "46829371wWrRaAcChHqQxXgGeE"};
 
 // Main loop step 1 and 2: the working copy of the line under the selector block, shown
 // highlighted on the current item.
@@ -25,9 +23,9 @@ void showSelectorBlock(Program& p, SelectScreen& s) {
   drawWorkingItem(p, s, s.currentColumn, true);
 }
 
-Redraw browseKey(Program& p, SelectScreen& s, int which) {
+Redraw browseKey(Program& p, SelectScreen& s, BrowseKey key) {
   drawWorkingItem(p, s, s.currentColumn, false);
-  browse(p, s, which);
+  browse(p, s, key);
   return Redraw::kNothing;
 }
 
@@ -46,8 +44,19 @@ void redraw(Program& p, SelectScreen& s, Redraw what) {
   }
 }
 
-constexpr KeyLoopScreen<SelectScreen, Redraw> kScreen{kKeys, kCommands, browseKey, redraw,
-                                                       showSelectorBlock};
+constexpr KeyBindings<SelectScreen, Redraw> kKeys{{{'W', wipeCommand},
+                                                  {'R', reInsertCommand},
+                                                  {'A', addCommand},
+                                                  {'C', correctCommand},
+                                                  {'H', helpCommand},
+                                                  {'Q', quitProgram},
+                                                  {'X', exitToMenu},
+                                                  {'G', drawGraph},
+                                                  {'E', enterData}},
+                                                 kAllBrowseKeys,
+                                                 browseKey};
+
+constexpr KeyLoopScreen<SelectScreen, Redraw> kScreen{kKeys, redraw, showSelectorBlock};
 
 }  // namespace
 

@@ -1,10 +1,10 @@
-// The key loop every screen runs: the key table's lookup and the loop's order of drawing,
-// waiting and dispatching.
+// The key loop every screen runs: the key bindings' lookup and checks, and the loop's order of
+// drawing, waiting and dispatching.
 #include "common/key_loop.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <stdexcept>
 #include <string>
 
 #include "tests/program_fixture.h"
@@ -14,75 +14,101 @@ namespace {
 
 using testing::ProgramFixture;
 
-TEST(KeyTable, KeysMapToBrowseOperationsAndCommandsInBothCases) {
-  constexpr KeyTable kMenu{"", "hHqQsSvVaAwWdDmM"};
-  constexpr KeyTable kList{kBrowseScanCodes, "46829371wWrRaAcChHqQxXgGeE"};
-  constexpr KeyTable kUpDownOnly{kBrowseScanCodes.substr(0, 4), "4682xX"};
-  using Kind = KeyAction::Kind;
-  struct Case {
-    const KeyTable* table;
-    Key key;
-    Kind kind;
-    int number;
-  };
-  const Case cases[] = {
-      {&kMenu, Key::character('h'), Kind::kCommand, 1},
-      {&kMenu, Key::character('H'), Kind::kCommand, 1},
-      {&kMenu, Key::character('q'), Kind::kCommand, 2},
-      {&kMenu, Key::character('M'), Kind::kCommand, 8},
-      {&kMenu, Key::character('5'), Kind::kNone, 0},
-      {&kMenu, Key::extended(scan::kUp), Kind::kNone, 0},
-      {&kMenu, Key::extended(scan::kF1), Kind::kNone, 0},
-      {&kMenu, Key::character(3), Kind::kNone, 0},
-      {&kList, Key::character('4'), Kind::kBrowse, 1},
-      {&kList, Key::extended(scan::kLeft), Kind::kBrowse, 1},
-      {&kList, Key::character('1'), Kind::kBrowse, 8},
-      {&kList, Key::extended(scan::kEnd), Kind::kBrowse, 8},
-      {&kList, Key::extended(scan::kPageUp), Kind::kBrowse, 5},
-      {&kList, Key::character('9'), Kind::kBrowse, 5},
-      {&kList, Key::character('w'), Kind::kCommand, 1},
-      {&kList, Key::character('R'), Kind::kCommand, 2},
-      {&kList, Key::character('E'), Kind::kCommand, 9},
-      {&kList, Key::character('5'), Kind::kNone, 0},
-      {&kList, Key::extended(scan::kF1), Kind::kNone, 0},
-      {&kList, Key::extended('K' + 1), Kind::kNone, 0},
-      {&kList, Key{}, Kind::kNone, 0},
-      {&kUpDownOnly, Key::extended(scan::kDown), Kind::kBrowse, 4},
-      {&kUpDownOnly, Key::extended(scan::kHome), Kind::kNone, 0},
-      {&kUpDownOnly, Key::character('X'), Kind::kCommand, 1},
-  };
-  for (const Case& c : cases) {
-    const KeyAction action = actionOf(*c.table, c.key);
-    EXPECT_EQ(action.kind, c.kind) << c.table->dispatch << " " << int(c.key.first) << int(c.key.second);
-    EXPECT_EQ(action.number, c.number) << c.table->dispatch << " " << int(c.key.first) << int(c.key.second);
-  }
-}
-
-
 // A screen that records what the loop asks of it.
 struct Journal {
   std::string steps;
 };
 
-int browseOne(Program&, Journal& j, int which) {
-  j.steps += "b" + std::to_string(which) + " ";
-  return 1;
-}
-int commandA(Program&, Journal& j) {
-  j.steps += "A ";
+template <char name>
+int command(Program&, Journal& j) {
+  j.steps += std::string(1, name) + " ";
   return -1;
 }
+int browseStep(Program&, Journal& j, BrowseKey key) {
+  j.steps += "b" + std::to_string(static_cast<int>(key)) + " ";
+  return 1;
+}
+
+using Bindings = KeyBindings<Journal, int>;
+
+// Which binding a key reaches: the command's name, "b" and the browse key's number, or "-".
+std::string reached(const Bindings& keys, const Key& key) {
+  const auto action = keys.lookUp(key);
+  if (!action) return "-";
+  Journal j;
+  ProgramFixture f;
+  action.run(f.program(), j);
+  return j.steps.substr(0, j.steps.size() - 1);
+}
+
+TEST(KeyBindings, KeysReachTheirCommandsInBothCasesAndTheBrowseKeysByScanCodeOrDigit) {
+  constexpr Bindings kMenu{{{'H', command<'H'>}, {'q', command<'Q'>}, {'M', command<'M'>}}};
+  constexpr Bindings kList{{{'W', command<'W'>}, {'E', command<'E'>}}, kAllBrowseKeys, browseStep};
+  constexpr Bindings kLines{{{'X', command<'X'>}, {'4', command<'4'>}}, kLineBrowseKeys, browseStep};
+  constexpr Bindings kChart{{{'1', command<'1'>}, {'0', command<'0'>}, {'+', command<'+'>}, {'P', command<'P'>}}};
+  struct Case {
+    const Bindings* keys;
+    Key key;
+    const char* reaches;
+  };
+  const Case cases[] = {
+      {&kMenu, Key::character('h'), "H"},
+      {&kMenu, Key::character('H'), "H"},
+      {&kMenu, Key::character('Q'), "Q"},
+      {&kMenu, Key::character('m'), "M"},
+      {&kMenu, Key::character('5'), "-"},
+      {&kMenu, Key::extended(scan::kUp), "-"},
+      {&kMenu, Key::extended(scan::kF1), "-"},
+      {&kMenu, Key::character(3), "-"},
+      {&kMenu, Key::character(200), "-"},
+      {&kList, Key::character('4'), "b0"},
+      {&kList, Key::extended(scan::kLeft), "b0"},
+      {&kList, Key::character('1'), "b7"},
+      {&kList, Key::extended(scan::kEnd), "b7"},
+      {&kList, Key::extended(scan::kPageUp), "b4"},
+      {&kList, Key::character('9'), "b4"},
+      {&kList, Key::character('w'), "W"},
+      {&kList, Key::character('E'), "E"},
+      {&kList, Key::character('5'), "-"},
+      {&kList, Key::extended('K' + 1), "-"},
+      {&kList, Key{}, "-"},
+      {&kLines, Key::extended(scan::kDown), "b3"},
+      {&kLines, Key::character('2'), "b3"},
+      {&kLines, Key::extended(scan::kLeft), "-"},
+      {&kLines, Key::character('4'), "4"},
+      {&kLines, Key::character('6'), "-"},
+      {&kLines, Key::character('x'), "X"},
+      {&kChart, Key::character('1'), "1"},
+      {&kChart, Key::character('0'), "0"},
+      {&kChart, Key::character('+'), "+"},
+      {&kChart, Key::character('p'), "P"},
+      {&kChart, Key::character('2'), "-"},
+      {&kChart, Key::extended(scan::kLeft), "-"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(reached(*c.keys, c.key), c.reaches) << int(c.key.first) << " " << int(c.key.second);
+  }
+}
+
+TEST(KeyBindings, AFaultyTableIsRefusedWhenBuilt) {
+  EXPECT_THROW(Bindings({{'W', command<'W'>}, {'w', command<'X'>}}), std::logic_error);
+  EXPECT_THROW(Bindings({{'A', command<'A'>}, {'A', command<'A'>}}), std::logic_error);
+  EXPECT_THROW(Bindings({{'8', command<'8'>}}, kLineBrowseKeys, browseStep), std::logic_error);
+  EXPECT_THROW(Bindings({{'\x1b', command<'E'>}}), std::logic_error);
+  EXPECT_THROW(Bindings({}, {BrowseKey::kUp, BrowseKey::kUp}, browseStep), std::logic_error);
+  EXPECT_NO_THROW(Bindings({{'4', command<'4'>}, {'A', command<'A'>}}, kLineBrowseKeys, browseStep));
+}
+
 // Leaves the loop, as Q does.
-int commandB(Program&, Journal& j) {
+int leave(Program&, Journal& j) {
   j.steps += "B ";
   throw ProgramEnd{RunResult{}};
 }
 void redrawStep(Program&, Journal& j, int code) { j.steps += "r" + std::to_string(code) + " "; }
 void beforeKeyStep(Program&, Journal& j) { j.steps += "k "; }
 
-constexpr std::array<int (*)(Program&, Journal&), 2> kJournalCommands{commandA, commandB};
-constexpr KeyLoopScreen<Journal, int> kJournalScreen{
-    {kBrowseScanCodes.substr(0, 2), "46aAbB"}, kJournalCommands, browseOne, redrawStep, beforeKeyStep};
+constexpr Bindings kJournalKeys{{{'A', command<'A'>}, {'B', leave}}, {BrowseKey::kLeft, BrowseKey::kRight}, browseStep};
+constexpr KeyLoopScreen<Journal, int> kJournalScreen{kJournalKeys, redrawStep, beforeKeyStep};
 
 TEST(KeyLoop, DrawsWaitsAndDispatchesInTurn) {
   ProgramFixture f;
@@ -91,7 +117,7 @@ TEST(KeyLoop, DrawsWaitsAndDispatchesInTurn) {
   EXPECT_FALSE(f.run([&](Program& p) { runKeyLoop(p, journal, kJournalScreen, 2); }));
   // The first redraw is the one asked for at start; "z" is a wrong key and a new wait without a
   // redraw; each command's or browse operation's code is what the next redraw gets.
-  EXPECT_EQ(journal.steps, "r2 k A r-1 k b2 r1 k b2 r1 k B ");
+  EXPECT_EQ(journal.steps, "r2 k A r-1 k b1 r1 k b1 r1 k B ");
   EXPECT_EQ(f.rowAt(f.wait(3), 25), "Wrong key pressed, try again.");
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(f.wait(i).cursorRow(), 24) << i;

@@ -55,7 +55,7 @@ class UpdateRun {
     returned = f.run([&](Program& p) {
       p.settings = SettingsRecord(testing::settingsBytes(weekly ? 'W' : 'D', dataPath));
       s.today = todayFrom(p.platform.clock.today());
-      update::fillTableWindow(s.window, s.rowCount());
+      fillWindow(s.window, s.rowCount(), update::kTableRules);
       update::drawUpdateFrame(p, s);
       update::drawTableWindow(p, s);
       redraw = update::updateHistories(p, s);

@@ -1,7 +1,5 @@
 #include "update/price_update.h"
 
-#include <array>
-
 #include "common/hand_over.h"
 #include "common/hang_up.h"
 #include "common/key_loop.h"
@@ -20,35 +18,23 @@ namespace qk::update {
 
 namespace {
 
-using Command = Redraw (*)(Program&, UpdateScreen&);
-
-// Up, Down, PgUp, PgDn, Home, End as extended keys and as the keypad's digits, then the command
-// letters in both cases, in the order of kCommands.
-// The order of the letters in the dispatch string: H, I, T, X, M, U.
-constexpr KeyTable kKeys{"HPIQGO", "829371hHiItTxXmMuU"};
-constexpr std::array<Command, 6> kCommands{showUpdateHelp, importPrices, transferWeeklyData,
-                                           exitToMenu,     manualInput,  updateHistories};
-
-constexpr TableKey kTableKeys[] = {TableKey::kUp, TableKey::kDown, TableKey::kPgUp,
-                                   TableKey::kPgDn, TableKey::kHome, TableKey::kEnd};
-
-Redraw browseKey(Program& p, UpdateScreen& s, int which) {
+Redraw browseKey(Program& p, UpdateScreen& s, BrowseKey key) {
   drawSelection(p, s, false);
   const std::uint8_t fill = makeAttribute(p.colours.text, p.colours.background);
-  switch (browseTable(s.window, s.rowCount(), kTableKeys[which - 1])) {
-    case TableMove::kMoved: break;
-    case TableMove::kScrolledDown:
+  switch (moveList(s.window, s.rowCount(), kTableRules, key)) {
+    case ListMove::kMoved: break;
+    case ListMove::kScrolledDown:
       p.screen.scrollDown(kTableFirstRow, 1, kTableFirstRow + kTableRows - 1, 80, fill);
       drawRowLine(p, s, s.window.top);
       break;
-    case TableMove::kScrolledUp:
+    case ListMove::kScrolledUp:
       p.screen.scrollUp(kTableFirstRow, 1, kTableFirstRow + kTableRows - 1, 80, fill);
       drawRowLine(p, s, s.window.bottom);
       break;
-    case TableMove::kRedrawn: drawTableWindow(p, s); break;
-    case TableMove::kAtBeginning: showError(p, kAtBeginningText); break;
-    case TableMove::kAtEnd: showError(p, kAtEndText); break;
-    case TableMove::kNoData: showError(p, kNoDataText); break;
+    case ListMove::kRedrawn: drawTableWindow(p, s); break;
+    case ListMove::kAtBeginning: showError(p, kAtBeginningText); break;
+    case ListMove::kAtEnd: showError(p, kAtEndText); break;
+    case ListMove::kEmpty: showError(p, kNoDataText); break;
   }
   return Redraw::kNothing;
 }
@@ -66,7 +52,17 @@ void redraw(Program& p, UpdateScreen& s, Redraw what) {
 
 void highlightSelection(Program& p, UpdateScreen& s) { drawSelection(p, s, true); }
 
-constexpr KeyLoopScreen<UpdateScreen, Redraw> kScreen{kKeys, kCommands, browseKey, redraw, highlightSelection};
+// Up, Down, PgUp, PgDn, Home and End, and the command letters.
+constexpr KeyBindings<UpdateScreen, Redraw> kKeys{{{'H', showUpdateHelp},
+                                                  {'I', importPrices},
+                                                  {'T', transferWeeklyData},
+                                                  {'X', exitToMenu},
+                                                  {'M', manualInput},
+                                                  {'U', updateHistories}},
+                                                 kLineBrowseKeys,
+                                                 browseKey};
+
+constexpr KeyLoopScreen<UpdateScreen, Redraw> kScreen{kKeys, redraw, highlightSelection};
 
 }  // namespace
 

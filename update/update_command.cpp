@@ -68,7 +68,7 @@ bool confirmUpdate(Program& p, const UpdateScreen& s) {
 void selectRow(Program& p, UpdateScreen& s, int row) {
   if (row < s.window.top || row > s.window.bottom) {
     s.window.top = std::max(1, std::min(row, s.rowCount() - kTableRows + 1));
-    fillTableWindow(s.window, s.rowCount());
+    fillWindow(s.window, s.rowCount(), kTableRules);
     drawTableWindow(p, s);
   }
   s.window.selected = row;
@@ -189,7 +189,7 @@ void showComputingAverages(Program& p) {
 
 void printUpdateWarning(Program& p, int row) {
   p.screen.locate(row, 1);
-  p.screen.setColour(p.colours.error & 239, p.colours.background);
+  useWarningColours(p);
   p.screen.print("WARNING:");
   useTextColours(p);
   p.screen.print(" Updating of the price history files is about to begin.");

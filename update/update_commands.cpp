@@ -19,7 +19,7 @@ Redraw exitToMenu(Program& p, UpdateScreen& s) {
     drawSelection(p, s, false);
     clearRows(p, 19);
     p.screen.locate(19, 1);
-    p.screen.setColour(p.colours.error & 239, p.colours.background);
+    useWarningColours(p);
     p.screen.print("WARNING:");
     useTextColours(p);
     p.screen.print(" Any data that was imported or typed manually will be lost if you eXit!");

@@ -40,7 +40,7 @@ void printCommandLine(Program& p, int row, std::initializer_list<std::string_vie
 }
 
 void printChange(Program& p, const PriceRow& row, int screenRow) {
-  if (changeIsDown(row)) p.screen.setColour(p.colours.error & 239, p.colours.background);
+  if (changeIsDown(row)) useWarningColours(p);
   printAt(p, screenRow, rowColumnStart(RowColumn::kChange), rowColumnText(row, RowColumn::kChange));
   useTextColours(p);
 }
@@ -116,12 +116,12 @@ void drawUpdateCommands(Program& p, const UpdateScreen& s) {
 }
 
 bool moveSelectionDown(Program& p, UpdateScreen& s) {
-  const TableMove move = browseTable(s.window, s.rowCount(), TableKey::kDown);
-  if (move == TableMove::kScrolledUp) {
+  const ListMove move = moveList(s.window, s.rowCount(), kTableRules, BrowseKey::kDown);
+  if (move == ListMove::kScrolledUp) {
     p.screen.scrollUp(kTableFirstRow, 1, kLastTableRow, 80, makeAttribute(p.colours.text, p.colours.background));
     drawRowLine(p, s, s.window.bottom);
   }
-  return move == TableMove::kMoved || move == TableMove::kScrolledUp;
+  return move == ListMove::kMoved || move == ListMove::kScrolledUp;
 }
 
 }  // namespace qk::update

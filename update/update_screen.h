@@ -22,7 +22,7 @@ enum class Redraw { kWholeScreen = -1, kCommandArea = 0, kNothing = 1 };
 struct UpdateScreen {
   bool weekly = false;          // a run for the securities tracked weekly ("W"), else daily
   std::vector<PriceRow> rows;   // in index order, at most 111
-  TableWindow window;
+  ListWindow window;
   bool newData = false;         // typed or imported values not yet written by U
   Today today;
   std::string importFileName;   // the ASCII file the last import in this run read, as typed

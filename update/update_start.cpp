@@ -78,8 +78,8 @@ void startPriceUpdate(Program& p, UpdateScreen& s) {
     if (!s.weekly) row.current = -1;
     s.rows.push_back(row);
   }
-  s.window = TableWindow{1, 1, 1};
-  fillTableWindow(s.window, s.rowCount());
+  s.window = ListWindow{};
+  fillWindow(s.window, s.rowCount(), kTableRules);
   drawTableWindow(p, s);
 }
 
