@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "common/field_editor.h"
 #include "common/program_profile.h"
 #include "common/screen_colours.h"
 #include "common/settings_record.h"
@@ -18,22 +19,23 @@ namespace qk {
 // The program's name as the suite knows it: "QKMMENU2", "QKADDEL2", "QKENTRY2", "QKTRANS2".
 inline const char* programName(ProgramKind kind) { return profileOf(kind).name; }
 
-// State of the input block and the numeric readers.
+// The input block that is open: its editor, and where it stands on the screen, so that
+// continueEdit can resume it.
 struct FieldState {
-  int fieldLength = 0;
-  std::string workBuffer = std::string(80, ' ');
-  int typedCount = 0;  // characters typed at Enter; 0 Enter alone; -1 Esc
+  FieldEditor editor;
   int blockRow = 1;
-  int blockColumn = 1;
-  int typingPosition = 1;
+  int firstColumn = 2;  // the column of typing position 1
+
+  // Being replaced by the results the readers return.
+  using Filter = FieldEditor::Filter;
+  int fieldLength = 0;
+  Filter filter = Filter::kAnyKey;
+  std::string workBuffer = std::string(80, ' ');
+  int typedCount = 0;
   bool decimalsAllowed = false;
   float lowLimit = 0;
   float highLimit = 0;
   float numberValue = 0;
-  // What typed text the block accepts: every key (the usual editor), or only digits, ".",
-  // "/" and the blank (the data entry program's fraction entry).
-  enum class Filter { kAnyKey, kFractionKeys };
-  Filter filter = Filter::kAnyKey;
 };
 
 // Thrown to end the run: by quitToDos, after another program was started, and when the
@@ -69,7 +71,7 @@ class Program {
   // The columns of row 25 that the next key wait blanks: 40, or the length of a longer notice.
   int messageLineWidth = 40;
   bool yesNoAnswer = false;
-  bool helpShown = false;
+
   FieldState field;
 
   // What this screen's normal way out would write (the index, the settings, a changed history),

@@ -72,7 +72,7 @@ void printDialogue(Program& p) {
 void editUntilValid(Program& p) {
   while (const char* message = validateEntry(p)) {
     showError(p, message);
-    continueEdit(p);
+    continueEditInPlace(p);
   }
 }
 
@@ -109,7 +109,7 @@ void askDataPath(Program& p, MenuState& menu) {
       return;
     }
     if (check.end == PathCheck::End::kFound) break;
-    continueEdit(p);
+    continueEditInPlace(p);
   }
   p.settings.storeDataPath(trimmedTyped(p));
   p.escPressed = false;

@@ -144,8 +144,9 @@ Redraw refuseKey(Program& p) {
 
 Redraw helpCommand(Program& p, MenuState&) {
   clearRows(p, 21);
-  showHelp(p, p.settings.optionLetter() == 'M' ? "QKBONUS2.HLP" : p.profile.helpFile);
-  return p.helpShown ? Redraw::kEverything : Redraw::kDisketteNotice;
+  const bool helpShown =
+      showHelp(p, p.settings.optionLetter() == 'M' ? "QKBONUS2.HLP" : p.profile.helpFile);
+  return helpShown ? Redraw::kEverything : Redraw::kDisketteNotice;
 }
 
 Redraw quitCommand(Program& p, MenuState&) {

@@ -57,8 +57,7 @@ Redraw correctCommand(Program& p, SelectScreen& s) {
 Redraw helpCommand(Program& p, SelectScreen& s) {
   drawWorkingItem(p, s, s.currentColumn, false);
   clearRows(p, 19);
-  showHelp(p, p.profile.helpFile);
-  return p.helpShown ? Redraw::kWholeScreen : Redraw::kLegend;
+  return showHelp(p, p.profile.helpFile) ? Redraw::kWholeScreen : Redraw::kLegend;
 }
 
 }  // namespace

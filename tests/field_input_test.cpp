@@ -74,7 +74,7 @@ TEST(EditField, ContinueEditResumesWhereTypingStood) {
   f.machine.console.type("12").enter().type("3").enter();
   f.run([](Program& p) {
     editAt21(p, 6);
-    continueEdit(p);
+    continueEditInPlace(p);
   });
   EXPECT_EQ(f.program().field.typedCount, 3);
   EXPECT_EQ(f.text(21, 55, 3), "123");

@@ -127,7 +127,7 @@ float enterBeginningDate(Program& p, const ImportState& s) {
       clearRows(p, 20);
       return std::get<float>(parsed);
     }
-    continueEdit(p);
+    continueEditInPlace(p);
   }
   clearRows(p, 20);
   return oldestDate(s.history);
@@ -211,8 +211,7 @@ std::string enterItemOrder(Program& p) {
     }
     if (letter == 'H') {
       clearRows(p, 19);
-      showHelp(p, kHelpFile);
-      if (p.helpShown) p.screen.clear();
+      if (showHelp(p, kHelpFile)) p.screen.clear();
       order.clear();
       drawOrderScreen(p);
       continue;

@@ -70,7 +70,7 @@ std::optional<ImportFile> enterImportFileName(Program& p) {
     const std::string name = typedName(p);
     if (const auto message = checkImportFileName(name)) {
       showError(p, *message);
-      continueEdit(p);
+      continueEditInPlace(p);
       continue;
     }
     clearRows(p, 20);
@@ -81,7 +81,7 @@ std::optional<ImportFile> enterImportFileName(Program& p) {
       case Opened::kCancelled: return std::nullopt;
       case Opened::kTypeAgain:
         printInstructions(p);
-        continueEdit(p);
+        continueEditInPlace(p);
         break;
     }
   }

@@ -63,8 +63,7 @@ void waitInBlock(Program& p, const std::string& order) {
 // and the list window come back.
 void showImportHelp(Program& p, UpdateScreen& s) {
   clearRows(p, kOrderRow);
-  showHelp(p, kImportHelpFile);
-  if (!p.helpShown) return;
+  if (!showHelp(p, kImportHelpFile)) return;
   drawUpdateFrame(p, s);
   drawTableWindow(p, s);
 }

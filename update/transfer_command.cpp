@@ -47,8 +47,7 @@ Answer askWhichSecurities(Program& p, UpdateScreen& s) {
       wrongKey(p);
     }
     clearRows(p, 19);
-    showHelp(p, "QKDTOWK2.HLP");
-    if (p.helpShown) {
+    if (showHelp(p, "QKDTOWK2.HLP")) {
       drawUpdateFrame(p, s);
       drawTableWindow(p, s);
     }

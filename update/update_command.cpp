@@ -143,7 +143,7 @@ DateEntry enterMmddyy(Program& p, float& dayNumber, const DateCheck& check) {
       return DateEntry::kTyped;
     }
     showError(p, *refusal);
-    continueEdit(p);
+    continueEditInPlace(p);
   }
 }
 

@@ -10,8 +10,7 @@ namespace qk::update {
 Redraw showUpdateHelp(Program& p, UpdateScreen& s) {
   drawSelection(p, s, false);
   clearRows(p, 19);
-  showHelp(p, p.profile.helpFile);
-  return p.helpShown ? Redraw::kWholeScreen : Redraw::kCommandArea;
+  return showHelp(p, p.profile.helpFile) ? Redraw::kWholeScreen : Redraw::kCommandArea;
 }
 
 Redraw exitToMenu(Program& p, UpdateScreen& s) {
