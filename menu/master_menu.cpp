@@ -159,8 +159,7 @@ Redraw addDeleteCommand(Program& p, MenuState&) { startFromMenu(p, 'A', "QKADDEL
 
 Redraw specifyPathCommand(Program& p, MenuState& menu) {
   clearRows(p, 21);
-  askDataPath(p, menu);
-  if (p.escPressed) {
+  if (askDataPath(p, menu)) {
     clearRows(p, 21);
     return Redraw::kPrompt;
   }
