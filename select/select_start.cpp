@@ -53,12 +53,12 @@ void createNewIndex(Program& p, SelectScreen& s) {
 bool askNewDataDisk(Program& p, SelectScreen& s) {
   clearRows(p, 22);
   printAt(p, 22, 1, "Are you starting a new data disk");
-  askYesNo(p);
-  if (p.escPressed) {
+  const YesNoResult answer = askYesNo(p);
+  if (answer.escPressed) {
     clearRows(p, 22);
     backToMenu(p);
   }
-  if (!p.yesNoAnswer) {
+  if (!answer.yesNoAnswer) {
     showError(p, kWrongDiskText);
     if (askForDiskette(p) == DiskAnswer::kGiveUp) backToMenu(p);
     return false;
