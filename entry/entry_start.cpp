@@ -64,8 +64,7 @@ void readEntry(Program& p, EntryScreen& s) {
   printKeyPrompt(p, {"Press the ", "Esc", " key to return to the Stock Select screen."});
   const int column = p.screen.cursorColumn();
   for (;;) {
-    waitKeyAt(p, 14, column);
-    if (p.escPressed) backToStockSelect(p);
+    if (escPressed(waitKeyAt(p, 14, column))) backToStockSelect(p);
     wrongKey(p);
   }
 }

@@ -42,9 +42,9 @@ Redraw setScaleOption(Program& p, EntryScreen& s) {
   clearCommandArea(p);
   explainScales(p, s);
   for (;;) {
-    waitKeyAt(p, 19, 58);
-    if (p.escPressed) return Redraw::kCommandArea;
-    const char letter = static_cast<char>(std::toupper(p.lastKey.code()));
+    const Key key = waitKeyAt(p, 19, 58);
+    if (escPressed(key)) return Redraw::kCommandArea;
+    const char letter = static_cast<char>(std::toupper(key.code()));
     if (letter == 'N' || letter == 'L') {
       storeScaleOption(s, letter);
       return Redraw::kCommandArea;
