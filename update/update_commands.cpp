@@ -24,9 +24,7 @@ Redraw exitToMenu(Program& p, UpdateScreen& s) {
     p.screen.print(" Any data that was imported or typed manually will be lost if you eXit!");
     printAt(p, 21, 1, "         Do you still want to eXit to the Master Menu screen");
     p.platform.console.beep();
-    p.yesNoAnswer = false;
-    askYesNo(p);
-    if (p.escPressed || !p.yesNoAnswer) return Redraw::kCommandArea;
+    if (!askYesNo(p).yesNoAnswer) return Redraw::kCommandArea;
   }
   handOver(p, 'M', "QKMMENU2");
 }

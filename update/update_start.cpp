@@ -47,8 +47,7 @@ std::vector<ListedSecurity> readListing(Program& p, const UpdateScreen& s) {
   p.screen.locate(24, 1);
   printKeyPrompt(p, {"Press the ", "Esc", " key to return to the Master Menu."});
   for (;;) {
-    waitKeyAt(p, 24, 48);
-    if (p.escPressed) backToMenu(p, 'S');
+    if (escPressed(waitKeyAt(p, 24, 48))) backToMenu(p, 'S');
     wrongKey(p);
   }
 }
