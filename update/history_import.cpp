@@ -22,7 +22,8 @@
 #include "update/import_file_entry.h"
 #include "update/import_record.h"
 #include "update/import_run.h"
-#include "update/update_date.h"
+#include "update/item_order_entry.h"
+#include "update/date_entry.h"
 
 namespace qk::update {
 
@@ -31,7 +32,6 @@ namespace {
 constexpr std::string_view kHelpFile = "QKPRHIS2.HLP";
 constexpr int kOrderRow = 13;
 constexpr int kOrderColumn = 67;
-constexpr std::size_t kOrderCells = 12;
 
 struct ImportState {
   ListedSecurity security;
@@ -109,28 +109,15 @@ void printDateInstructions(Program& p, const ImportState& s) {
 float enterBeginningDate(Program& p, const ImportState& s) {
   printDateInstructions(p, s);
   p.screen.locate(20, 50);
-  p.field.fieldLength = 6;
-  p.field.filter = FieldState::Filter::kAnyKey;
-  editField(p);
-  for (;;) {
-    if (p.field.typedCount < 0) {
-      clearRows(p, 20);
-      backToDataEntry(p);
-    }
-    if (p.field.typedCount == 0) break;
-    const auto parsed = parseMmddyy(p.field.workBuffer.substr(0, static_cast<std::size_t>(p.field.typedCount)));
-    if (const auto* message = std::get_if<std::string_view>(&parsed)) {
-      showError(p, *message);
-    } else if (std::get<float>(parsed) > s.today.dayNumber) {
-      showError(p, "Cannot be later than current system date");
-    } else {
-      clearRows(p, 20);
-      return std::get<float>(parsed);
-    }
-    continueEditInPlace(p);
-  }
+  const float today = s.today.dayNumber;
+  const DateResult date = enterMmddyy(p, [today](float typed) -> std::optional<std::string_view> {
+    if (typed > today) return "Cannot be later than current system date";
+    return std::nullopt;
+  });
   clearRows(p, 20);
-  return oldestDate(s.history);
+  if (date.end == DateEntry::kCancelled) backToDataEntry(p);
+  if (date.end == DateEntry::kNothingTyped) return oldestDate(s.history);
+  return date.dayNumber;
 }
 
 void printLetter(Program& p, int row, int column, char letter) {
@@ -160,17 +147,6 @@ void drawOrderScreen(Program& p) {
   printLetter(p, 22, 42, 'V');
 }
 
-void drawOrderBlock(Program& p, const std::string& order) {
-  useBlockColours(p);
-  std::string cells = " " + order;
-  cells.resize(kOrderCells, ' ');
-  printAt(p, kOrderRow, kOrderColumn, cells);
-  p.screen.locate(kOrderRow, kOrderColumn + 1 + static_cast<int>(order.size()));
-  p.screen.setCursorVisible(true);
-}
-
-char capital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 void blankOrderScreen(Program& p) {
   for (int row = 13; row <= 18; ++row) printAt(p, row, 1, std::string(80, ' '));
   clearRows(p, 19);
@@ -180,43 +156,14 @@ void blankOrderScreen(Program& p) {
 // program, H the help screens and an empty order again.
 std::string enterItemOrder(Program& p) {
   drawOrderScreen(p);
-  std::string order;
+  const ItemOrderBlock block{kOrderRow, kOrderColumn, kHistoryItemLetters, checkHistoryOrder};
   for (;;) {
-    drawOrderBlock(p, order);
-    nextKey(p);
-    const Key key = p.lastKey;
-    if (p.escPressed) {
-      clearRows(p, 19);
-      backToDataEntry(p);
-    }
-    if (key.isExtended()) {
-      showError(p, kBadItemText);
-      continue;
-    }
-    const char letter = capital(key.first);
-    if (key.code() == keycode::kEnter) {
-      if (const auto message = checkHistoryOrder(order)) {
-        showError(p, *message);
-        continue;
-      }
-      return order;
-    }
-    if (key.code() == keycode::kBackspace) {
-      if (order.empty()) {
-        showError(p, p.profile.blockLimitMessage);
-      } else {
-        order.pop_back();
-      }
-      continue;
-    }
-    if (letter == 'H') {
-      clearRows(p, 19);
-      if (showHelp(p, kHelpFile)) p.screen.clear();
-      order.clear();
-      drawOrderScreen(p);
-      continue;
-    }
-    if (const auto message = addOrderLetter(order, letter, kHistoryItemLetters)) showError(p, *message);
+    const OrderResult typed = typeItemOrder(p, block);
+    if (typed.end == OrderEnd::kEntered) return typed.order;
+    clearRows(p, 19);
+    if (typed.end == OrderEnd::kCancelled) backToDataEntry(p);
+    if (showHelp(p, kHelpFile)) p.screen.clear();
+    drawOrderScreen(p);
   }
 }
 
