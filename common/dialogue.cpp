@@ -49,12 +49,10 @@ YesNoResult askYesNo(Program& p) {
     const char c = key.first;
     if (c == 'n' || c == 'N') {
       p.screen.print("N");
-      p.yesNoAnswer = false;
       return {false, false};
     }
     if (c == 'y' || c == 'Y') {
       p.screen.print("Y");
-      p.yesNoAnswer = true;
       return {false, true};
     }
     wrongKey(p);

@@ -58,20 +58,4 @@ FieldResult continueEdit(Program& p) {
   }
 }
 
-namespace {
-
-void keepInPlace(Program& p, const FieldResult& result) {
-  p.field.typedCount = result.typedCount;
-  p.field.workBuffer.replace(0, result.typed.size(), result.typed);
-}
-
-}  // namespace
-
-void editField(Program& p) {
-  std::fill_n(p.field.workBuffer.begin(), p.field.fieldLength, ' ');
-  keepInPlace(p, editField(p, p.field.fieldLength, p.field.filter));
-}
-
-void continueEditInPlace(Program& p) { keepInPlace(p, continueEdit(p)); }
-
 }  // namespace qk

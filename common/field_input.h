@@ -25,9 +25,4 @@ FieldResult editField(Program& p, int fieldLength,
 // caller rejected the text and showed its message.
 FieldResult continueEdit(Program& p);
 
-// Being replaced: editField with p.field.fieldLength and p.field.filter, the result left in
-// p.field.typedCount and p.field.workBuffer.
-void editField(Program& p);
-void continueEditInPlace(Program& p);
-
 }  // namespace qk

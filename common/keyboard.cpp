@@ -32,7 +32,6 @@ Key nextKey(Program& p) {
   const KeyEvent event = p.platform.console.readKey(p.screen);
   if (event.terminate()) throw HangUp{{hangUpResult(p)}};
   p.lastKey = event.key;
-  p.escPressed = p.lastKey.first == keycode::kEsc;
   p.screen.setCursorVisible(false);
   if (!p.messageLineClear) {
     const auto attribute = p.screen.currentAttribute();

@@ -48,15 +48,6 @@ NumberResult checkTyped(Program& p, FieldResult field, const NumberRules& rules,
   }
 }
 
-void keepInPlace(Program& p, const NumberResult& result) {
-  p.field.typedCount = result.typedCount;
-  if (result.typed()) p.field.numberValue = result.numberValue;
-}
-
-NumberRules rulesInPlace(const Program& p) {
-  return {p.field.decimalsAllowed, p.field.lowLimit, p.field.highLimit};
-}
-
 }  // namespace
 
 NumberResult readNumber(Program& p, const NumberRules& rules) {
@@ -71,16 +62,6 @@ NumberResult readFractionNumber(Program& p, const NumberRules& rules) {
   const auto filter =
       p.profile.fractionKeysOnly ? FieldEditor::Filter::kFractionKeys : FieldEditor::Filter::kAnyKey;
   return checkTyped(p, editField(p, 9, filter), rules, parseFractionNumber, kFractionMessages);
-}
-
-void readNumber(Program& p) { keepInPlace(p, readNumber(p, rulesInPlace(p))); }
-
-void continueReadNumber(Program& p) { keepInPlace(p, continueReadNumber(p, rulesInPlace(p))); }
-
-void readFractionNumber(Program& p) {
-  const NumberResult result = readFractionNumber(p, rulesInPlace(p));
-  p.field.typedCount = result.typedCount;
-  if (!result.escPressed() || !p.profile.fractionEscKeepsValue) p.field.numberValue = result.numberValue;
 }
 
 }  // namespace qk

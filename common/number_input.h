@@ -35,9 +35,4 @@ NumberResult continueReadNumber(Program& p, const NumberRules& rules);
 // the blank.
 NumberResult readFractionNumber(Program& p, const NumberRules& rules);
 
-// Being replaced: the readers with the rules of p.field, the results left in p.field.
-void readNumber(Program& p);
-void continueReadNumber(Program& p);
-void readFractionNumber(Program& p);
-
 }  // namespace qk

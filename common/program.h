@@ -1,6 +1,6 @@
 // The program-wide state of one program run: the screen, the colours, the key state, the
-// settings record and the field-input results that the suite's routines share and that callers
-// read right after a call. One object per run; routines take it by reference.
+// settings record and the input block that is open. One object per run; routines take it by
+// reference. The results of dialogues are not kept here: each routine that asks returns them.
 #pragma once
 
 #include <functional>
@@ -25,17 +25,6 @@ struct FieldState {
   FieldEditor editor;
   int blockRow = 1;
   int firstColumn = 2;  // the column of typing position 1
-
-  // Being replaced by the results the readers return.
-  using Filter = FieldEditor::Filter;
-  int fieldLength = 0;
-  Filter filter = Filter::kAnyKey;
-  std::string workBuffer = std::string(80, ' ');
-  int typedCount = 0;
-  bool decimalsAllowed = false;
-  float lowLimit = 0;
-  float highLimit = 0;
-  float numberValue = 0;
 };
 
 // Thrown to end the run: by quitToDos, after another program was started, and when the
@@ -66,11 +55,9 @@ class Program {
   SettingsRecord settings;
 
   Key lastKey;
-  bool escPressed = false;
   bool messageLineClear = true;
   // The columns of row 25 that the next key wait blanks: 40, or the length of a longer notice.
   int messageLineWidth = 40;
-  bool yesNoAnswer = false;
 
   FieldState field;
 
