@@ -24,6 +24,10 @@ void wrongKey(Program& p);
 // A data file was missing where it must exist: the open had to create it, or another diskette
 // is in the drive.
 inline constexpr std::string_view kWrongDiskText = "Wrong disk in drive, or missing file.";
+// The index file cannot be used: its entry count is negative or longer than the file, or it
+// holds more entries than a program can take.
+inline constexpr std::string_view kIndexDamagedText = "Index file is damaged!";
+inline constexpr std::string_view kIndexTooBigText = "Index file is too big for this program!";
 
 // The message of a disk problem by its run-time code: 71 "Disk drive not ready.", 61 "Data
 // disk is full!", 67 "Diskette directory is full!", 70 "Disk write protected-don't use

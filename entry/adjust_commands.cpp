@@ -52,7 +52,7 @@ DiskAnswer askAfterIndexWriteFailed(Program& p, const Status& status, IndexReadR
     }
     reportFatalError(p, status);
   }
-  if (result == IndexReadResult::kDamaged) return askUntilConfirmed(p, "Index file is damaged!");
+  if (result == IndexReadResult::kDamaged) return askUntilConfirmed(p, kIndexDamagedText);
   return askUntilConfirmed(p, kWrongDiskText);
 }
 

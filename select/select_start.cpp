@@ -28,8 +28,7 @@ namespace {
 
 // An index no program may use: too big, or damaged. Nothing has been written to it.
 [[noreturn]] void refuseIndex(Program& p, IndexOutcome why) {
-  showError(p, why == IndexOutcome::kDamaged ? "Index file is damaged!"
-                                             : "Index file is too big for this program!");
+  showError(p, why == IndexOutcome::kDamaged ? kIndexDamagedText : kIndexTooBigText);
   waitForEscToMenu(p);
 }
 
