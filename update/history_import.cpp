@@ -5,7 +5,6 @@
 
 #include "common/calendar.h"
 #include "common/data_file_traps.h"
-#include "common/data_folder_lock.h"
 #include "common/dialogue.h"
 #include "common/disk_prompts.h"
 #include "common/fatal_report.h"
@@ -14,6 +13,7 @@
 #include "common/help_viewer.h"
 #include "common/history_file.h"
 #include "common/index_file.h"
+#include "common/index_read_prompts.h"
 #include "common/keyboard.h"
 #include "common/messages.h"
 #include "common/moving_averages.h"
@@ -45,29 +45,13 @@ struct ImportState {
 
 // The selected security of the index, with the prompts until it reads or the user gives up.
 ListedSecurity readSecurity(Program& p) {
-  for (;;) {
-    if (!lockDataFolder(p)) backToMenu(p);
-    ListedSecurity security;
-    IndexReadResult result = IndexReadResult::kMissing;
-    const Status status = readSelectedSymbol(p.platform.files, p.settings.dataPath(), p.settings.indexStamp(),
-                                             security, result);
-    bool again = false;
-    if (!status.ok()) {
-      again = askAfterReadError(p, status);
-    } else {
-      switch (result) {
-        case IndexReadResult::kOk:
-          if (security.historySize == 0) backToMenu(p);
-          clearRows(p, 22);
-          return security;
-        case IndexReadResult::kNoEntry: backToMenu(p);
-        case IndexReadResult::kDamaged: again = askAfterDiskProblem(p, "Index file is damaged!") == DiskAnswer::kRetry; break;
-        case IndexReadResult::kMissing:
-        case IndexReadResult::kWrongDisk: again = askAfterDiskProblem(p, kWrongDiskText) == DiskAnswer::kRetry; break;
-      }
-    }
-    if (!again) backToMenu(p);
-  }
+  ListedSecurity security;
+  const auto result = readIndexWithPrompts(p, [&](IndexReadResult& found) {
+    return readSelectedSymbol(p.platform.files, p.settings.dataPath(), p.settings.indexStamp(), security, found);
+  });
+  if (result != IndexReadResult::kOk || security.historySize == 0) backToMenu(p);
+  clearRows(p, 22);
+  return security;
 }
 
 bool isWeekly(const ListedSecurity& security) { return security.historySize > 0; }
