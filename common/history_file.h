@@ -62,9 +62,8 @@ enum class RingReadResult {
 Status readHistoryRing(FileSystem& files, const std::string& name, PriceHistory& history,
                        RingReadResult& result, RandomFile* keepOpen = nullptr);
 Status writeHistoryRing(FileSystem& files, const std::string& name, const PriceHistory& history);
-// Writes the ring into `file`, open on `name`, and closes it.
-Status writeHistoryRing(FileSystem& files, RandomFile& file, const std::string& name,
-                        const PriceHistory& history);
+// Writes the ring into the open `file` and closes it (RandomFile::replaceWhole).
+Status writeHistoryRing(RandomFile& file, const PriceHistory& history);
 // readHistoryRing with kReadingHistoryDataText on row 22 and the prompts of a program that needs
 // the file to go on: a missing file gets kHistoryMissingText and the diskette prompt, a damaged
 // one kHistoryDamagedText and the same prompt, a drive not ready or a folder that has gone the
