@@ -10,8 +10,6 @@ namespace qk::select {
 
 namespace {
 
-constexpr char kAtBeginning[] = "Selector block is at beginning of data.";
-constexpr char kAtEnd[] = "Selector block is at end of data.";
 // Lines that PgUp and PgDn move the window by.
 constexpr int kPageStep = 12;
 
@@ -45,7 +43,7 @@ void moveUp(Program& p, SelectScreen& s) {
     else
       --s.selectedEntry();
   } else {
-    showError(p, kAtBeginning);
+    showError(p, kAtBeginningText);
   }
 }
 
@@ -61,7 +59,7 @@ void moveDown(Program& p, SelectScreen& s) {
     scrollListUp(p, kFirstListRow);
     if (s.selectedEntry() <= n) drawLine(p, s.entry(s.selectedEntry()), selectedRow(s));
   } else {
-    showError(p, kAtEnd);
+    showError(p, kAtEndText);
   }
 }
 
@@ -69,7 +67,7 @@ void moveDown(Program& p, SelectScreen& s) {
 bool stayOnFirstPage(Program& p, SelectScreen& s) {
   if (s.topEntry() != 1) return false;
   if (s.selectedEntry() == 1)
-    showError(p, kAtBeginning);
+    showError(p, kAtBeginningText);
   else
     s.selectedEntry() = 1;
   return true;
@@ -90,7 +88,7 @@ bool stayOnLastPage(Program& p, SelectScreen& s) {
   if (s.selectedEntry() < n)
     s.selectedEntry() = n;
   else
-    showError(p, kAtEnd);
+    showError(p, kAtEndText);
   return true;
 }
 
@@ -125,7 +123,7 @@ constexpr std::array<BrowseOperation, 8> kOperations{moveLeft, moveRight, moveUp
 
 void browse(Program& p, SelectScreen& s, int which) {
   if (s.entryCount() <= 0) {
-    showError(p, "Index does not have any data.");
+    showError(p, kNoDataText);
     return;
   }
   kOperations[static_cast<std::size_t>(which - 1)](p, s);

@@ -17,7 +17,6 @@ namespace {
 
 constexpr char kNotHere[] = "Can only Add or Re-insert here.";
 constexpr char kIndexFull[] = "Sorry, the index is full!";
-constexpr char kNoData[] = "Index does not have any data.";
 
 bool onSecurity(const SelectScreen& s) {
   return s.entryCount() > 0 && s.selectedEntry() <= s.entryCount();
@@ -25,13 +24,13 @@ bool onSecurity(const SelectScreen& s) {
 
 bool indexFull(const SelectScreen& s) { return s.entryCount() >= s.index.capacity; }
 
-Redraw refuse(Program& p, const char* message) {
+Redraw refuse(Program& p, std::string_view message) {
   showError(p, message);
   return Redraw::kNothing;
 }
 
 Redraw wipeCommand(Program& p, SelectScreen& s) {
-  if (s.entryCount() <= 0) return refuse(p, kNoData);
+  if (s.entryCount() <= 0) return refuse(p, kNoDataText);
   if (!onSecurity(s)) return refuse(p, kNotHere);
   return wipeOut(p, s);
 }

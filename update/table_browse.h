@@ -10,9 +10,6 @@ namespace qk::update {
 inline constexpr int kTableFirstRow = 5;
 inline constexpr int kTableRows = 13;
 
-inline constexpr std::string_view kAtBeginningText = "Selector block is at beginning of data.";
-inline constexpr std::string_view kAtEndText = "Selector block is at end of data.";
-inline constexpr std::string_view kNoDataText = "Index does not have any data.";
 
 struct TableWindow {
   int top = 1;
