@@ -15,6 +15,8 @@ inline constexpr std::string_view kHistoryMissingText = "Price history missing f
 // Where a reader would report a missing file, a damaged one (decodeHistory refuses it) gets this;
 // the file is then left exactly as it is.
 inline constexpr std::string_view kHistoryDamagedText = "Price history file is damaged!";
+// The stock select program's refusal of a history it cannot open or use.
+inline constexpr std::string_view kHistoryNotAvailableText = "Price history file not available.";
 // What the data entry and price update programs show on row 22 while they read or write a ring.
 inline constexpr std::string_view kReadingHistoryDataText = "Reading price history data, one moment please ...";
 inline constexpr std::string_view kWritingHistoryDataText = "Writing price history data, one moment please ...";

@@ -17,7 +17,6 @@ namespace qk {
 namespace {
 
 constexpr std::string_view kIndexMissingText = "File INDEXFIL.QKX missing from data disk";
-constexpr std::string_view kReadingText = "One moment please, reading index data ...";
 constexpr std::string_view kWritingText = "One moment please, writing index data ...";
 
 // How one attempt of an operation ended: an outcome, or nothing when the user asked at a prompt
@@ -181,7 +180,7 @@ Attempt renewOnce(Program& p, IndexTable& index) {
 }
 
 Attempt loadOnce(Program& p, IndexTable& index) {
-  showWorking(p, kReadingText);
+  showWorking(p, kReadingIndexText);
   RandomFile file(p.platform.files);
   HeaderRead read;
   if (const Attempt opened = openAndReadHeader(p, file, index, read); opened != IndexOutcome::kDone) {

@@ -53,7 +53,7 @@ bool askPeriod(Program& p, EntryScreen& s, std::size_t which, const char* prompt
 // Every slot's averages for the periods now in the header; an average whose period changed
 // starts from 0, so that no value of the old period survives the under-filled rule.
 void computeForNewPeriods(Program& p, EntryScreen& s, const Periods& before) {
-  showWorking(p, "One moment please, computing moving averages ..." + std::string(31, ' '));
+  showWorking(p, std::string(kComputingAveragesText) + std::string(31, ' '));
   const Periods& periods = s.history.header.averagePeriods;
   for (HistorySlot& slot : s.history.slots) {
     float* averages[] = {&slot.firstAverage, &slot.middleAverage, &slot.lastAverage};

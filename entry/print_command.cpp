@@ -115,7 +115,7 @@ Redraw printPriceReport(Program& p, EntryScreen& s) {
   }
   // The printer is closed however printing ended; a close that fails is a fault as well.
   const PrintStep closed = stepOf(printerAfterShowing(p).close());
-  if (step == PrintStep::kFault || closed == PrintStep::kFault) showError(p, "Printer fault");
+  if (step == PrintStep::kFault || closed == PrintStep::kFault) showError(p, kPrinterFaultText);
   return Redraw::kCommandArea;
 }
 

@@ -88,7 +88,7 @@ void setUpPriceHistory(Program& p, SelectScreen& s) {
     case ExistingFile::kDamaged:
       // The file stays as it is: the security goes on without a history.
       setHistorySize(p, s, 0);
-      showError(p, found == ExistingFile::kDamaged ? kHistoryDamagedText : "Price history file not available.");
+      showError(p, found == ExistingFile::kDamaged ? kHistoryDamagedText : kHistoryNotAvailableText);
       return;
     case ExistingFile::kUsable:
       if (keepExistingFile(p)) {

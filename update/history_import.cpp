@@ -184,7 +184,7 @@ bool anyAveragePeriod(const HistoryHeader& header) {
 void recomputeAverages(Program& p, PriceHistory& history) {
   if (!anyAveragePeriod(history.header)) return;
   useTextColours(p);
-  printAt(p, 24, 1, "One moment please, computing moving averages ...");
+  printAt(p, 24, 1, kComputingAveragesText);
   recomputeAllAverages(history);
   clearRows(p, 24);
 }

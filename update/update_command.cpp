@@ -161,7 +161,7 @@ bool writePriceHistory(Program& p, const std::string& name, const PriceHistory& 
 
 void showComputingAverages(Program& p) {
   useTextColours(p);
-  printAt(p, 24, 1, "One moment please, computing moving averages ...");
+  printAt(p, 24, 1, kComputingAveragesText);
 }
 
 void printUpdateWarning(Program& p, int row) {

@@ -22,7 +22,7 @@ constexpr std::size_t kMostRows = kIndexCapacity;
 std::vector<ListedSecurity> readListing(Program& p, const UpdateScreen& s) {
   std::vector<ListedSecurity> listed;
   const auto result = readIndexWithPrompts(p, [&](IndexReadResult& found) {
-    showWorking(p, "One moment please, reading index data ...");
+    showWorking(p, kReadingIndexText);
     listed.clear();
     return listSecurities(p.platform.files, p.settings.dataPath(),
                           s.weekly ? HistoryKind::kWeekly : HistoryKind::kDaily, listed, found);
