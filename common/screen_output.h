@@ -13,6 +13,8 @@ void useHighlightColours(Program& p);  // highlight on background
 void useBlockColours(Program& p);      // blockText on blockBackground
 
 void printAt(Program& p, int row, int column, std::string_view text);
+// A separator: 80 dashes across `row` in highlight, then the text colours again.
+void printDashLine(Program& p, int row);
 
 // A line of pieces that alternate between text and highlight, starting with text:
 // {"Press ", "Enter", " to continue, or ", "Esc", " to cancel."}.
