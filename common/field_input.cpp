@@ -58,4 +58,6 @@ FieldResult continueEdit(Program& p) {
   }
 }
 
+void dropTrailingBlanks(Program& p) { p.field.editor.dropTrailingBlanks(); }
+
 }  // namespace qk

@@ -24,5 +24,8 @@ FieldResult editField(Program& p, int fieldLength,
 // Resumes the key loop of the last editField with the text and cursor as they were, after the
 // caller rejected the text and showed its message.
 FieldResult continueEdit(Program& p);
+// Moves the typing position of the last block back over the blanks typed at its end, so that a
+// continueEdit goes on after its last other character.
+void dropTrailingBlanks(Program& p);
 
 }  // namespace qk

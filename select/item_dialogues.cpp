@@ -56,7 +56,7 @@ DialogueEnd askScaledValue(Program& p, SelectScreen& s, int item, std::string_vi
 const char* symbolProblem(Program& p, const SelectScreen& s, const std::string& typed,
                           std::string& candidate) {
   const std::size_t kept = typed.find_last_not_of(' ') + 1;
-  p.field.editor.dropTrailingBlanks();
+  dropTrailingBlanks(p);
   for (std::size_t i = typed.size(); i-- > 0;) {
     const char c = typed[i];
     const bool letter = c >= 'A' && c <= 'Z';
