@@ -19,7 +19,7 @@ struct NumberMessages {
 };
 
 constexpr NumberMessages kPlainMessages{"Improper numeric entry", "Improper fraction entry",
-                                        "Whole number only", "Too big or too small"};
+                                        "Whole number only", kOutOfRangeText};
 constexpr NumberMessages kFractionMessages{"Improper numeric entry.", "Improper fraction entry.",
                                            "Whole number only.", "Too big or too small."};
 

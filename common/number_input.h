@@ -23,6 +23,9 @@ struct NumberResult {
   bool typed() const { return typedCount > 0; }
 };
 
+// readNumber's refusal of a value outside the limits, for a caller that refuses more values.
+inline constexpr const char* kOutOfRangeText = "Too big or too small";
+
 // Width 6, optional sign. Loops until the text is valid, empty or abandoned; numberValue is 0
 // unless a valid value was typed.
 NumberResult readNumber(Program& p, const NumberRules& rules);

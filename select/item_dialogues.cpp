@@ -125,7 +125,7 @@ DialogueEnd askHistorySize(Program& p, SelectScreen& s, HistoryKind kind) {
   NumberResult number = readNumber(p, rules);
   // 1 to 30 are refused as out of range, with the digits kept for correction.
   while (number.typed() && number.numberValue > 0 && number.numberValue < kMinHistorySize) {
-    showError(p, "Too big or too small");
+    showError(p, kOutOfRangeText);
     number = continueReadNumber(p, rules);
   }
   if (number.escPressed()) return DialogueEnd::kCancelled;
