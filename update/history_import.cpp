@@ -18,12 +18,12 @@
 #include "common/messages.h"
 #include "common/moving_averages.h"
 #include "common/screen_output.h"
+#include "update/date_entry.h"
 #include "update/history_record.h"
 #include "update/import_file_entry.h"
 #include "update/import_record.h"
 #include "update/import_run.h"
 #include "update/item_order_entry.h"
-#include "update/date_entry.h"
 
 namespace qk::update {
 
