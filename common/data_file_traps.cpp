@@ -17,8 +17,7 @@ bool confirmGivingUp(Program& p) {
   p.screen.locate(25, 1);
   p.screen.setColour(p.colours.error, p.colours.background);
   p.screen.print(kGiveUpQuestion);
-  askYesNo(p);
-  const bool giveUp = !p.escPressed && p.yesNoAnswer;
+  const bool giveUp = askYesNo(p).yesNoAnswer;
   useTextColours(p);
   printAt(p, 25, 1, std::string(40, ' '));
   p.messageLineClear = true;

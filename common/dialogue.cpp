@@ -16,58 +16,53 @@ void clearRows(Program& p, int firstRow) {
   }
 }
 
-void waitEnterOrEsc(Program& p) {
+bool waitEnterOrEsc(Program& p) {
   const int row = p.screen.cursorRow();
   const int column = p.screen.cursorColumn();
   for (;;) {
-    p.screen.locate(row, column);
-    p.screen.setCursorVisible(true);
-    waitKey(p);
-    if (p.escPressed || p.lastKey.first == keycode::kEnter) break;
+    const Key key = waitKeyAt(p, row, column);
+    if (escPressed(key) || key.code() == keycode::kEnter) {
+      clearRows(p, 23);
+      return escPressed(key);
+    }
     wrongKey(p);
   }
-  clearRows(p, 23);
 }
 
 void waitForEsc(Program& p) {
   const int row = p.screen.cursorRow();
   const int column = p.screen.cursorColumn();
   for (;;) {
-    waitKeyAt(p, row, column);
-    if (p.escPressed) return;
+    if (escPressed(waitKeyAt(p, row, column))) return;
     wrongKey(p);
   }
 }
 
-void askYesNo(Program& p) {
+YesNoResult askYesNo(Program& p) {
   printKeyPrompt(p, {" (", "Y", "=Yes, ", "N", "=No)?"});
   const int row = p.screen.cursorRow();
   const int column = p.screen.cursorColumn();
   for (;;) {
+    const Key key = waitKeyAt(p, row, column);
     p.screen.locate(row, column);
-    p.screen.setCursorVisible(true);
-    waitKey(p);
-    p.screen.locate(row, column);
-    if (p.escPressed) return;
-    const char c = p.lastKey.first;
+    if (escPressed(key)) return {true, false};
+    const char c = key.first;
     if (c == 'n' || c == 'N') {
       p.screen.print("N");
-      p.yesNoAnswer = false;
-      return;
+      return {false, false};
     }
     if (c == 'y' || c == 'Y') {
       p.screen.print("Y");
-      p.yesNoAnswer = true;
-      return;
+      return {false, true};
     }
     wrongKey(p);
   }
 }
 
-void askYesNoCancelDataEntry(Program& p) {
+YesNoResult askYesNoCancelDataEntry(Program& p) {
   clearRows(p, 21);
   printAt(p, 24, 1, "Cancel data entry");
-  askYesNo(p);
+  return askYesNo(p);
 }
 
 void printMenuPrompt(Program& p) {

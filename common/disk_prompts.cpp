@@ -16,19 +16,16 @@ char driveOf(std::string_view path) { return path.size() >= 2 && path[1] == ':' 
 DiskAnswer printDisketteLine(Program& p) {
   p.screen.locate(24, 1);
   printKeyPrompt(p, {"Press ", "Enter", " to continue, or ", "Esc", " to cancel."});
-  waitEnterOrEsc(p);
-  return p.escPressed ? DiskAnswer::kGiveUp : DiskAnswer::kRetry;
+  return waitEnterOrEsc(p) ? DiskAnswer::kGiveUp : DiskAnswer::kRetry;
 }
 
 void printProgramDisketteLine(Program& p) {
   p.screen.locate(24, 1);
   printKeyPrompt(p, {"Press ", "Enter", " to continue, or ", "Esc", " to return to DOS."});
   for (;;) {
-    p.screen.locate(24, 50);
-    p.screen.setCursorVisible(true);
-    waitKey(p);
-    if (p.escPressed) quitToDos(p);
-    if (p.lastKey.first == keycode::kEnter) break;
+    const Key key = waitKeyAt(p, 24, 50);
+    if (escPressed(key)) quitToDos(p);
+    if (key.code() == keycode::kEnter) break;
     wrongKey(p);
   }
   clearRows(p, 23);

@@ -55,8 +55,7 @@ void reportFatalError(Program& p, int code, int location, SourcePlace place, std
   // The message line is left alone while the report waits: whatever it shows stays.
   for (;;) {
     p.messageLineClear = true;
-    waitKeyAt(p, 22, 79);
-    if (p.escPressed) break;
+    if (escPressed(waitKeyAt(p, 22, 79))) break;
     wrongKey(p);
   }
   try {

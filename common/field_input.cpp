@@ -2,57 +2,48 @@
 
 #include <string>
 
-#include "common/field_editor.h"
 #include "common/keyboard.h"
 #include "common/messages.h"
 #include "common/screen_output.h"
 
 namespace qk {
 
-void editField(Program& p) {
+FieldResult editField(Program& p, int fieldLength, FieldEditor::Filter filter) {
   FieldState& f = p.field;
   f.blockRow = p.screen.cursorRow();
-  f.blockColumn = p.screen.cursorColumn() + 1;
-  if (f.workBuffer.size() < 80) f.workBuffer.resize(80, ' ');
-  for (int i = 0; i < f.fieldLength; ++i) f.workBuffer[static_cast<std::size_t>(i)] = ' ';
+  f.firstColumn = p.screen.cursorColumn() + 1;
+  f.editor.start(fieldLength, filter);
   useBlockColours(p);
-  p.screen.print(std::string(static_cast<std::size_t>(f.fieldLength + 2), ' '));
+  p.screen.print(std::string(static_cast<std::size_t>(f.editor.fieldLength() + 2), ' '));
   useTextColours(p);
-  f.typingPosition = 1;
-  continueEdit(p);
+  return continueEdit(p);
 }
 
-void continueEdit(Program& p) {
+FieldResult continueEdit(Program& p) {
   FieldState& f = p.field;
+  FieldEditor& editor = f.editor;
   for (;;) {
-    p.screen.locate(f.blockRow, f.blockColumn);
+    const int blockColumn = f.firstColumn + editor.typingPosition() - 1;
+    p.screen.locate(f.blockRow, blockColumn);
     p.screen.setCursorVisible(true);
-    nextKey(p);
-    p.screen.locate(f.blockRow, f.blockColumn);
+    const Key key = nextKey(p);
+    p.screen.locate(f.blockRow, blockColumn);
     p.screen.setCursorVisible(false);
-    const FieldStep step = classifyFieldKey(p.lastKey, f.typingPosition, f.fieldLength, f.filter);
+    const FieldStep step = editor.press(key);
     switch (step.action) {
       case FieldAction::kCancel:
-        f.typedCount = -1;
-        return;
+        return {-1, std::string(editor.typed())};
       case FieldAction::kFinish:
-        f.typedCount = f.typingPosition - 1;
-        return;
+        return {editor.typingPosition() - 1, std::string(editor.typed())};
       case FieldAction::kErase:
-        --f.blockColumn;
-        --f.typingPosition;
-        f.workBuffer[static_cast<std::size_t>(f.typingPosition - 1)] = ' ';
         useBlockColours(p);
-        printAt(p, f.blockRow, f.blockColumn, " ");
+        printAt(p, f.blockRow, blockColumn - 1, " ");
         useTextColours(p);
         break;
       case FieldAction::kType:
-        f.workBuffer[static_cast<std::size_t>(f.typingPosition - 1)] = step.character;
         useBlockColours(p);
-        printAt(p, f.blockRow, f.blockColumn, std::string(1, step.character));
+        printAt(p, f.blockRow, blockColumn, std::string(1, step.character));
         useTextColours(p);
-        ++f.blockColumn;
-        ++f.typingPosition;
         break;
       case FieldAction::kBlockLimit:
         showError(p, p.profile.blockLimitMessage);
@@ -66,5 +57,7 @@ void continueEdit(Program& p) {
     }
   }
 }
+
+void dropTrailingBlanks(Program& p) { p.field.editor.dropTrailingBlanks(); }
 
 }  // namespace qk

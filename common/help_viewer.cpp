@@ -32,17 +32,17 @@ void clearForPage(Program& p) {
 
 }  // namespace
 
-void showHelp(Program& p, std::string_view fileName) {
+bool showHelp(Program& p, std::string_view fileName) {
   FileSystem& files = p.platform.files;
-  p.helpShown = false;
+  bool helpShown = false;
   for (;;) {  // each pass shows the file from its first line
     FileHandle file = kNoFile;
     Status status = files.openText(fileName, file);
     if (!status.ok()) {
       if (helpTrap(p, status) == DiskAnswer::kRetry) continue;
-      return;
+      return helpShown;
     }
-    p.helpShown = true;
+    helpShown = true;
     clearForPage(p);
     int row = 1;
     while (!files.endOfFile(file)) {
@@ -51,7 +51,7 @@ void showHelp(Program& p, std::string_view fileName) {
       while (!status.ok()) {
         if (helpTrap(p, status) == DiskAnswer::kGiveUp) {
           files.discard(file);
-          return;
+          return helpShown;
         }
         status = files.readLine(file, line, 255);
       }
@@ -59,10 +59,9 @@ void showHelp(Program& p, std::string_view fileName) {
         p.screen.locate(24, 1);
         printKeyPrompt(p, {"Press ", "Enter", " to see next Help screen, or ", "Esc",
                            " to cancel Help screen display."});
-        waitEnterOrEsc(p);
-        if (p.escPressed) {
+        if (waitEnterOrEsc(p)) {
           files.discard(file);
-          return;
+          return helpShown;
         }
         clearForPage(p);
         row = 1;
@@ -75,8 +74,7 @@ void showHelp(Program& p, std::string_view fileName) {
     p.screen.locate(24, 1);
     printKeyPrompt(p, {"Finished - press ", "Enter", " to see Help screens again, or ", "Esc",
                        " to return to menu."});
-    waitEnterOrEsc(p);
-    if (p.escPressed) return;
+    if (waitEnterOrEsc(p)) return helpShown;
   }
 }
 

@@ -7,8 +7,8 @@
 
 namespace qk {
 
-// helpShown tells whether the file was opened and the screen cleared for it (the caller then
-// redraws its whole screen); when FALSE only a message is on row 25.
-void showHelp(Program& p, std::string_view fileName);
+// Returns helpShown: TRUE when the file was opened and the screen cleared for it (the caller
+// then redraws its whole screen); FALSE when only a message is on row 25.
+bool showHelp(Program& p, std::string_view fileName);
 
 }  // namespace qk

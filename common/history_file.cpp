@@ -142,15 +142,11 @@ Attempt writeOnce(Program& p, const std::string& name, int& slots, const std::ve
   if (!status.ok()) reportFatalError(p, status);
   const bool existedBefore = length > 0;
 
-  // The new contents replace the file whole, whatever length it had; they reach the disk at
-  // the close, so an error of the write shows there.
-  status = file.truncate(0);
-  if (status.ok()) status = file.write(0, bytes);
-  if (status.ok()) status = file.close();
+  // The new contents replace the file whole; they reach the disk at the close, so an error of
+  // the write shows there. The old file, if any, is as it was after a failure; a new one that
+  // failed is not left behind.
+  status = file.replaceWhole(bytes, existedBefore);
   if (!status.ok()) {
-    file.discard();
-    // The old file, if any, is as it was; a new one that failed is not left behind.
-    if (!existedBefore) (void)p.platform.files.remove(name);
     // Writing the records: a drive that is not ready is tried again with Enter, and Esc gives
     // the write up only once the user confirmed it.
     if (status.is(error::kDiskNotReady)) return afterWriteError(p, status);
@@ -195,30 +191,22 @@ Status readHistoryRing(FileSystem& files, const std::string& name, PriceHistory&
 Status writeHistoryRing(FileSystem& files, const std::string& name, const PriceHistory& history) {
   RandomFile file(files);
   if (Status status = file.open(name); !status.ok()) return status;
-  return writeHistoryRing(files, file, name, history);
+  return writeHistoryRing(file, history);
 }
 
-Status writeHistoryRing(FileSystem& files, RandomFile& file, const std::string& name,
-                        const PriceHistory& history) {
+Status writeHistoryRing(RandomFile& file, const PriceHistory& history) {
   std::vector<std::uint8_t> bytes;
   if (Status status = encodeHistory(history, bytes); !status.ok()) return status;
   std::int64_t length = 0;
   if (Status status = file.length(length); !status.ok()) return status;
-  Status status = file.truncate(0);
-  if (status.ok()) status = file.write(0, bytes);
-  if (status.ok()) status = file.close();
-  if (!status.ok()) {
-    file.discard();
-    if (length == 0) (void)files.remove(name);  // a new file that failed is not left behind
-  }
-  return status;
+  return file.replaceWhole(bytes, length > 0);
 }
 
 HistoryOutcome saveHistoryRing(Program& p, const std::string& name, const PriceHistory& history,
                                RandomFile* open) {
   return repeatUntilDone([&]() -> Attempt {
     // A try after a trap opens the file again.
-    const Status status = open ? writeHistoryRing(p.platform.files, *open, name, history)
+    const Status status = open ? writeHistoryRing(*open, history)
                                : writeHistoryRing(p.platform.files, name, history);
     open = nullptr;
     if (status.ok()) return HistoryOutcome::kDone;

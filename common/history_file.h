@@ -15,6 +15,8 @@ inline constexpr std::string_view kHistoryMissingText = "Price history missing f
 // Where a reader would report a missing file, a damaged one (decodeHistory refuses it) gets this;
 // the file is then left exactly as it is.
 inline constexpr std::string_view kHistoryDamagedText = "Price history file is damaged!";
+// The stock select program's refusal of a history it cannot open or use.
+inline constexpr std::string_view kHistoryNotAvailableText = "Price history file not available.";
 // What the data entry and price update programs show on row 22 while they read or write a ring.
 inline constexpr std::string_view kReadingHistoryDataText = "Reading price history data, one moment please ...";
 inline constexpr std::string_view kWritingHistoryDataText = "Writing price history data, one moment please ...";
@@ -62,9 +64,8 @@ enum class RingReadResult {
 Status readHistoryRing(FileSystem& files, const std::string& name, PriceHistory& history,
                        RingReadResult& result, RandomFile* keepOpen = nullptr);
 Status writeHistoryRing(FileSystem& files, const std::string& name, const PriceHistory& history);
-// Writes the ring into `file`, open on `name`, and closes it.
-Status writeHistoryRing(FileSystem& files, RandomFile& file, const std::string& name,
-                        const PriceHistory& history);
+// Writes the ring into the open `file` and closes it (RandomFile::replaceWhole).
+Status writeHistoryRing(RandomFile& file, const PriceHistory& history);
 // readHistoryRing with kReadingHistoryDataText on row 22 and the prompts of a program that needs
 // the file to go on: a missing file gets kHistoryMissingText and the diskette prompt, a damaged
 // one kHistoryDamagedText and the same prompt, a drive not ready or a folder that has gone the

@@ -17,7 +17,6 @@ namespace qk {
 namespace {
 
 constexpr std::string_view kIndexMissingText = "File INDEXFIL.QKX missing from data disk";
-constexpr std::string_view kReadingText = "One moment please, reading index data ...";
 constexpr std::string_view kWritingText = "One moment please, writing index data ...";
 
 // How one attempt of an operation ended: an outcome, or nothing when the user asked at a prompt
@@ -181,7 +180,7 @@ Attempt renewOnce(Program& p, IndexTable& index) {
 }
 
 Attempt loadOnce(Program& p, IndexTable& index) {
-  showWorking(p, kReadingText);
+  showWorking(p, kReadingIndexText);
   RandomFile file(p.platform.files);
   HeaderRead read;
   if (const Attempt opened = openAndReadHeader(p, file, index, read); opened != IndexOutcome::kDone) {
@@ -213,9 +212,8 @@ Attempt loadOnce(Program& p, IndexTable& index) {
   return IndexOutcome::kDone;
 }
 
-// Stages the header and, `withEntries`, the entries (or, creating, `capacity` blank records),
-// then closes: the writes reach the disk as a whole at the close, so an error of a write shows
-// there.
+// Stages the header and, `withEntries`, the entries (or, creating, `capacity` blank records).
+// They reach the disk as a whole at the close, so an error of a write may show only there.
 Status writeIndex(RandomFile& file, const IndexTable& index, bool creating, bool withEntries) {
   Status status = file.write(0, savedIndexHeader(headerOf(index)));
   if (status.ok() && withEntries) {
@@ -225,7 +223,6 @@ Status writeIndex(RandomFile& file, const IndexTable& index, bool creating, bool
       status = file.write(indexRecordOffset(1), blankRecords(index.capacity));
     }
   }
-  if (status.ok()) status = file.close();
   return status;
 }
 
@@ -269,11 +266,10 @@ Attempt saveOnce(Program& p, IndexTable& index, bool creating) {
   // An index cut short since it was read gets the entries from memory with its header: a header
   // is never written over a file too short for the entries it counts.
   const bool tooShort = index.entryCount > 0 && length < indexRecordOffset(index.entryCount + 1);
-  status = writeIndex(file, index, creating, index.changed || tooShort);
+  // The old index, if any, is as it was after a failure; a new one that failed is not left
+  // behind.
+  status = file.commitOrUndo(writeIndex(file, index, creating, index.changed || tooShort), existedBefore);
   if (!status.ok()) {
-    file.discard();
-    // The old index, if any, is as it was; a new one that failed is not left behind.
-    if (!existedBefore) (void)p.platform.files.remove(name);
     if (status.is(error::kDiskNotReady)) return askBeforeGivingUp(p, file, diskErrorText(status.code()));
     if (creating && isNoRoom(status)) return reportNoRoom(p, status);
     if (creating && status.is(error::kPermissionDenied)) return askToTryAgain(p, file, status);

@@ -68,6 +68,9 @@ IndexOutcome createIndex(Program& p, IndexTable& index);
 
 // What the data entry and price update programs read and write of the index. These return
 // the host status; the callers' own traps decide the messages and prompts.
+// Row 22 while the index is read.
+inline constexpr std::string_view kReadingIndexText = "One moment please, reading index data ...";
+
 enum class IndexReadResult {
   kOk,
   kMissing,    // no index file (a file found empty has been removed)

@@ -5,14 +5,12 @@
 namespace qk {
 
 FieldAnswer readItemField(Program& p, const ItemField& field, int row) {
-  p.field.decimalsAllowed = field.decimalsAllowed;
-  p.field.lowLimit = field.lowLimit;
-  p.field.highLimit = field.highLimit;
   p.screen.locate(row, field.fieldColumn);
-  readFractionNumber(p);
-  if (p.field.typedCount < 0) return FieldAnswer::esc();
-  if (p.field.typedCount == 0) return FieldAnswer::empty();
-  return FieldAnswer::typed(p.field.numberValue);
+  const NumberResult number =
+      readFractionNumber(p, {field.decimalsAllowed, field.lowLimit, field.highLimit});
+  if (number.escPressed()) return FieldAnswer::esc();
+  if (!number.typed()) return FieldAnswer::empty();
+  return FieldAnswer::typed(number.numberValue);
 }
 
 }  // namespace qk

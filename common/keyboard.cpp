@@ -12,27 +12,26 @@ RunResult hangUpResult(const Program& p) {
 
 }  // namespace
 
-void waitKey(Program& p) {
+Key waitKey(Program& p) {
   if (p.hangingUp) throw ProgramEnd{hangUpResult(p)};
   while (p.platform.console.pollKey()) {
   }
-  nextKey(p);
+  return nextKey(p);
 }
 
-void waitKeyAt(Program& p, int row, int column) {
+Key waitKeyAt(Program& p, int row, int column) {
   p.screen.locate(row, column);
   p.screen.setCursorVisible(true);
-  waitKey(p);
+  return waitKey(p);
 }
 
-void nextKey(Program& p) {
+Key nextKey(Program& p) {
   // A prompt met while the hang-up write runs must not wait: the terminal is gone.
   if (p.hangingUp) throw ProgramEnd{hangUpResult(p)};
   p.lastKey = Key{};
   const KeyEvent event = p.platform.console.readKey(p.screen);
   if (event.terminate()) throw HangUp{{hangUpResult(p)}};
   p.lastKey = event.key;
-  p.escPressed = p.lastKey.first == keycode::kEsc;
   p.screen.setCursorVisible(false);
   if (!p.messageLineClear) {
     const auto attribute = p.screen.currentAttribute();
@@ -46,6 +45,7 @@ void nextKey(Program& p) {
     p.messageLineClear = true;
     p.messageLineWidth = kMessageColumns;
   }
+  return p.lastKey;
 }
 
 }  // namespace qk

@@ -24,6 +24,21 @@ void wrongKey(Program& p);
 // A data file was missing where it must exist: the open had to create it, or another diskette
 // is in the drive.
 inline constexpr std::string_view kWrongDiskText = "Wrong disk in drive, or missing file.";
+// The index file cannot be used: its entry count is negative or longer than the file, or it
+// holds more entries than a program can take.
+inline constexpr std::string_view kIndexDamagedText = "Index file is damaged!";
+inline constexpr std::string_view kIndexTooBigText = "Index file is too big for this program!";
+
+// A browse key that would move the selector block past either end of a list, or a list with
+// nothing in it.
+inline constexpr std::string_view kAtBeginningText = "Selector block is at beginning of data.";
+inline constexpr std::string_view kAtEndText = "Selector block is at end of data.";
+inline constexpr std::string_view kNoDataText = "Index does not have any data.";
+
+// Row 24 while every slot's moving averages are computed again after a change of the history.
+inline constexpr std::string_view kComputingAveragesText = "One moment please, computing moving averages ...";
+// A print that did not go through.
+inline constexpr std::string_view kPrinterFaultText = "Printer fault";
 
 // The message of a disk problem by its run-time code: 71 "Disk drive not ready.", 61 "Data
 // disk is full!", 67 "Diskette directory is full!", 70 "Disk write protected-don't use

@@ -19,75 +19,49 @@ struct NumberMessages {
 };
 
 constexpr NumberMessages kPlainMessages{"Improper numeric entry", "Improper fraction entry",
-                                        "Whole number only", "Too big or too small"};
+                                        "Whole number only", kOutOfRangeText};
 constexpr NumberMessages kFractionMessages{"Improper numeric entry.", "Improper fraction entry.",
                                            "Whole number only.", "Too big or too small."};
 
 // The message for a typed text, or nullptr when it is valid (then `value` holds it).
-const char* checkNumber(const FieldState& f, ParsedNumber parsed, const NumberMessages& messages,
-                        float& value) {
+const char* checkNumber(const NumberRules& rules, ParsedNumber parsed,
+                        const NumberMessages& messages, float& value) {
   if (parsed.error == NumberError::kSyntax) return messages.syntax;
   if (parsed.error == NumberError::kFraction) return messages.fraction;
   value = static_cast<float>(parsed.value);
-  if (!f.decimalsAllowed && value != std::floor(value)) return messages.notWhole;
-  if (value < f.lowLimit || value > f.highLimit) return messages.outOfRange;
+  if (!rules.decimalsAllowed && value != std::floor(value)) return messages.notWhole;
+  if (value < rules.lowLimit || value > rules.highLimit) return messages.outOfRange;
   return nullptr;
 }
 
-std::string_view typedText(const FieldState& f) {
-  return std::string_view(f.workBuffer).substr(0, static_cast<std::size_t>(f.typedCount));
-}
-
-// Checks what the block returned, and resumes typing after each refusal, until the text is
-// valid, empty or abandoned.
-void checkSignedNumber(Program& p) {
-  FieldState& f = p.field;
+// Checks what the block returned with `parse`, and resumes typing after each refusal, until
+// the text is valid, empty or abandoned.
+NumberResult checkTyped(Program& p, FieldResult field, const NumberRules& rules,
+                        ParsedNumber (*parse)(std::string_view), const NumberMessages& messages) {
   for (;;) {
-    if (f.typedCount <= 0 || p.escPressed) return;
+    if (field.typedCount <= 0) return {field.typedCount, 0};
     float value = 0;
-    const char* message = checkNumber(f, parseSignedNumber(typedText(f)), kPlainMessages, value);
-    if (!message) {
-      f.numberValue = value;
-      return;
-    }
+    const char* message = checkNumber(rules, parse(field.typed), messages, value);
+    if (!message) return {field.typedCount, value};
     showError(p, message);
-    continueEdit(p);
+    field = continueEdit(p);
   }
 }
 
 }  // namespace
 
-void readNumber(Program& p) {
-  p.field.fieldLength = 6;
-  p.field.filter = FieldState::Filter::kAnyKey;
-  editField(p);
-  checkSignedNumber(p);
+NumberResult readNumber(Program& p, const NumberRules& rules) {
+  return checkTyped(p, editField(p, 6), rules, parseSignedNumber, kPlainMessages);
 }
 
-void continueReadNumber(Program& p) {
-  continueEdit(p);
-  checkSignedNumber(p);
+NumberResult continueReadNumber(Program& p, const NumberRules& rules) {
+  return checkTyped(p, continueEdit(p), rules, parseSignedNumber, kPlainMessages);
 }
 
-void readFractionNumber(Program& p) {
-  FieldState& f = p.field;
-  f.fieldLength = 9;
-  f.filter = p.profile.fractionKeysOnly ? FieldState::Filter::kFractionKeys : FieldState::Filter::kAnyKey;
-  editField(p);
-  for (;;) {
-    if (f.typedCount < 0 && p.profile.fractionEscKeepsValue) return;
-    f.numberValue = 0;
-    if (f.typedCount <= 0) return;
-    float value = 0;
-    const char* message =
-        checkNumber(f, parseFractionNumber(typedText(f)), kFractionMessages, value);
-    if (!message) {
-      f.numberValue = value;
-      return;
-    }
-    showError(p, message);
-    continueEdit(p);
-  }
+NumberResult readFractionNumber(Program& p, const NumberRules& rules) {
+  const auto filter =
+      p.profile.fractionKeysOnly ? FieldEditor::Filter::kFractionKeys : FieldEditor::Filter::kAnyKey;
+  return checkTyped(p, editField(p, 9, filter), rules, parseFractionNumber, kFractionMessages);
 }
 
 }  // namespace qk

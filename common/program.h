@@ -1,11 +1,12 @@
 // The program-wide state of one program run: the screen, the colours, the key state, the
-// settings record and the field-input results that the suite's routines share and that callers
-// read right after a call. One object per run; routines take it by reference.
+// settings record and the input block that is open. One object per run; routines take it by
+// reference. The results of dialogues are not kept here: each routine that asks returns them.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "common/field_editor.h"
 #include "common/program_profile.h"
 #include "common/screen_colours.h"
 #include "common/settings_record.h"
@@ -18,22 +19,12 @@ namespace qk {
 // The program's name as the suite knows it: "QKMMENU2", "QKADDEL2", "QKENTRY2", "QKTRANS2".
 inline const char* programName(ProgramKind kind) { return profileOf(kind).name; }
 
-// State of the input block and the numeric readers.
+// The input block that is open: its editor, and where it stands on the screen, so that
+// continueEdit can resume it.
 struct FieldState {
-  int fieldLength = 0;
-  std::string workBuffer = std::string(80, ' ');
-  int typedCount = 0;  // characters typed at Enter; 0 Enter alone; -1 Esc
+  FieldEditor editor;
   int blockRow = 1;
-  int blockColumn = 1;
-  int typingPosition = 1;
-  bool decimalsAllowed = false;
-  float lowLimit = 0;
-  float highLimit = 0;
-  float numberValue = 0;
-  // What typed text the block accepts: every key (the usual editor), or only digits, ".",
-  // "/" and the blank (the data entry program's fraction entry).
-  enum class Filter { kAnyKey, kFractionKeys };
-  Filter filter = Filter::kAnyKey;
+  int firstColumn = 2;  // the column of typing position 1
 };
 
 // Thrown to end the run: by quitToDos, after another program was started, and when the
@@ -64,12 +55,10 @@ class Program {
   SettingsRecord settings;
 
   Key lastKey;
-  bool escPressed = false;
   bool messageLineClear = true;
   // The columns of row 25 that the next key wait blanks: 40, or the length of a longer notice.
   int messageLineWidth = 40;
-  bool yesNoAnswer = false;
-  bool helpShown = false;
+
   FieldState field;
 
   // What this screen's normal way out would write (the index, the settings, a changed history),

@@ -21,11 +21,11 @@ constexpr char kBlockLimit[] = "Can't move out of the input block.";
 // In the order of ProgramKind.
 constexpr std::array<ProgramProfile, 4> kProfiles{{
     {ProgramKind::kMasterMenu, "QKMMENU2", kLatchWording, "Can't move out of the input block",
-     false, false, "QKMMENU2.HLP"},
-    {ProgramKind::kStockSelect, "QKADDEL2", kLatchWording, kBlockLimit, false, false,
+     false, "QKMMENU2.HLP"},
+    {ProgramKind::kStockSelect, "QKADDEL2", kLatchWording, kBlockLimit, false,
      "QKADDEL2.HLP"},
-    {ProgramKind::kDataEntry, "QKENTRY2", kDoorWording, kBlockLimit, true, true, "QKENTRY2.HLP"},
-    {ProgramKind::kPriceUpdate, "QKTRANS2", kKarvelonWording, kBlockLimit, false, false,
+    {ProgramKind::kDataEntry, "QKENTRY2", kDoorWording, kBlockLimit, true, "QKENTRY2.HLP"},
+    {ProgramKind::kPriceUpdate, "QKTRANS2", kKarvelonWording, kBlockLimit, false,
      "QKTRANS2.HLP"},
 }};
 

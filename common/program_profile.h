@@ -26,8 +26,6 @@ struct ProgramProfile {
   const char* blockLimitMessage;
   // The fraction reader's block takes only digits, ".", "/" and the blank (else every key).
   bool fractionKeysOnly;
-  // Esc in the fraction reader leaves numberValue as it was (else it becomes 0).
-  bool fractionEscKeepsValue;
   const char* helpFile;
 
   // The instruction for the drive letter `drive` (0: the system drive).

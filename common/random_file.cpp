@@ -48,6 +48,21 @@ void RandomFile::discard() {
   handle_ = kNoFile;
 }
 
+Status RandomFile::commitOrUndo(Status status, bool existedBefore) {
+  if (status.ok()) status = close();
+  if (!status.ok()) {
+    discard();
+    if (!existedBefore) (void)files_.remove(name_);
+  }
+  return status;
+}
+
+Status RandomFile::replaceWhole(std::span<const std::uint8_t> bytes, bool existedBefore) {
+  Status status = truncate(0);
+  if (status.ok()) status = write(0, bytes);
+  return commitOrUndo(status, existedBefore);
+}
+
 Status RandomFile::openExisting(std::string_view name, bool& exists) {
   exists = false;
   if (Status status = open(name); !status.ok()) {

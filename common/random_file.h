@@ -30,6 +30,15 @@ class RandomFile {
   // Closes without writing anything. Does nothing when no file is open.
   void discard();
 
+  // Ends a write of the open file. `status` is that of the writes: when it is ok, close()
+  // commits them. When the writes or the commit failed, the file is discarded (an existing file
+  // stays as it was) and, when it was new (`existedBefore` false), removed, so that a failed
+  // write leaves no file behind. Returns the first failure.
+  Status commitOrUndo(Status status, bool existedBefore);
+  // Replaces the whole contents of the open file with `bytes`, whatever length it had, and
+  // ends the write as commitOrUndo does.
+  Status replaceWhole(std::span<const std::uint8_t> bytes, bool existedBefore);
+
   // Opens `name` and learns whether it existed: a length of 0 means it was missing, and a file
   // found empty on disk is closed and removed (`exists` false, file closed). A
   // name that cannot be a file (53 at the open) is a missing file too. Other errors are

@@ -21,6 +21,12 @@ void printAt(Program& p, int row, int column, std::string_view text) {
   p.screen.print(text);
 }
 
+void printDashLine(Program& p, int row) {
+  useHighlightColours(p);
+  printAt(p, row, 1, std::string(80, '-'));
+  useTextColours(p);
+}
+
 void printKeyPrompt(Program& p, std::initializer_list<std::string_view> pieces) {
   bool highlight = false;
   for (const std::string_view piece : pieces) {

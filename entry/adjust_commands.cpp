@@ -26,26 +26,20 @@ constexpr int kFirstNumberColumn = 23;
 constexpr int kSecondNumberColumn = 41;
 
 // The fraction field at the cursor with its range. The typed value, or nothing after Esc or an
-// empty entry (p.field.typedCount tells which).
-std::optional<float> readValue(Program& p, bool decimals, float low, float high) {
-  p.field.decimalsAllowed = decimals;
-  p.field.lowLimit = low;
-  p.field.highLimit = high;
-  readFractionNumber(p);
-  if (p.field.typedCount <= 0) return std::nullopt;
-  return p.field.numberValue;
+// empty entry.
+std::optional<float> valueOf(const NumberResult& number) {
+  if (!number.typed()) return std::nullopt;
+  return number.numberValue;
 }
 
-std::optional<float> readValueAt(Program& p, int row, int column, bool decimals, float low, float high) {
+std::optional<float> readValueAt(Program& p, int row, int column, const NumberRules& rules) {
   p.screen.locate(row, column);
-  return readValue(p, decimals, low, high);
+  return valueOf(readFractionNumber(p, rules));
 }
 
 // The caller printed its question; true only for Yes (No and Esc are false).
 bool answeredYes(Program& p) {
-  p.yesNoAnswer = false;
-  askYesNo(p);
-  return !p.escPressed && p.yesNoAnswer;
+  return askYesNo(p).yesNoAnswer;
 }
 
 // What ends an index write that did not go through: the prompt for another try, or the give-up
@@ -58,7 +52,7 @@ DiskAnswer askAfterIndexWriteFailed(Program& p, const Status& status, IndexReadR
     }
     reportFatalError(p, status);
   }
-  if (result == IndexReadResult::kDamaged) return askUntilConfirmed(p, "Index file is damaged!");
+  if (result == IndexReadResult::kDamaged) return askUntilConfirmed(p, kIndexDamagedText);
   return askUntilConfirmed(p, kWrongDiskText);
 }
 
@@ -148,7 +142,7 @@ struct SplitNumbers {
 std::optional<SplitNumbers> readSplitNumbers(Program& p) {
   useTextColours(p);
   printAt(p, kSplitRow, 1, std::string("Type the numbers here:           - FOR -") + "                  (Press Esc to cancel)");
-  const std::optional<float> first = readValueAt(p, kSplitRow, kFirstNumberColumn, true, 1, 20);
+  const std::optional<float> first = readValueAt(p, kSplitRow, kFirstNumberColumn, {true, 1, 20});
   if (!first) return std::nullopt;
   useTextColours(p);
   printAt(p, kSplitRow, kFirstNumberColumn, formatPicture(*first, "###.###### "));
@@ -157,7 +151,7 @@ std::optional<SplitNumbers> readSplitNumbers(Program& p) {
     printAt(p, kSplitRow, kSecondNumberColumn + 1, "1");
     return SplitNumbers{*first, 1};
   }
-  const std::optional<float> second = readValueAt(p, kSplitRow, kSecondNumberColumn, false, 1, 20);
+  const std::optional<float> second = readValueAt(p, kSplitRow, kSecondNumberColumn, {false, 1, 20});
   if (!second) return std::nullopt;
   useTextColours(p);
   printAt(p, kSplitRow, kSecondNumberColumn, std::string(11, ' '));
@@ -180,10 +174,9 @@ Redraw stockSplit(Program& p, EntryScreen& s) {
     useTextColours(p);
     printAt(p, kSplitRow, 52, "Is this OK" + std::string(18, ' '));
     p.screen.locate(kSplitRow, 62);
-    p.yesNoAnswer = false;
-    askYesNo(p);
-    if (p.escPressed) return Redraw::kCommandArea;
-    if (p.yesNoAnswer) return adjust(p, s, splitRatio(numbers->first, numbers->second));
+    const YesNoResult answer = askYesNo(p);
+    if (answer.escPressed) return Redraw::kCommandArea;
+    if (answer.yesNoAnswer) return adjust(p, s, splitRatio(numbers->first, numbers->second));
   }
 }
 
@@ -197,16 +190,16 @@ Redraw distribution(Program& p, EntryScreen& s) {
   useTextColours(p);
   printAt(p, 19, 1, kAdjustNote);
   printAt(p, 20, 1, "Enter the dollar amount of the distribution (0 to" + formatPicture(*close, "####.###):"));
-  const std::optional<float> amount = readValue(p, true, 0, *close);
+  const std::optional<float> amount = valueOf(readFractionNumber(p, {true, 0, *close}));
   if (!amount || *amount == 0) return Redraw::kCommandArea;
   float basis = *close;
   if (!s.daily()) {
     useTextColours(p);
     printAt(p, 21, 1, "For best accuracy, enter the closing price or net");
     printAt(p, 22, 1, "asset value on the day before the distribution (optional):");
-    const std::optional<float> price = readValue(p, true, 0, 999.999F);
-    if (p.field.typedCount < 0) return Redraw::kCommandArea;
-    if (price) {
+    const NumberResult typedPrice = readFractionNumber(p, {true, 0, 999.999F});
+    if (typedPrice.escPressed()) return Redraw::kCommandArea;
+    if (const std::optional<float> price = valueOf(typedPrice)) {
       if (*price < 0.125F) return Redraw::kCommandArea;
       basis = *price;
     }

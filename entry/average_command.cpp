@@ -35,13 +35,11 @@ bool askPeriod(Program& p, EntryScreen& s, std::size_t which, const char* prompt
   for (;;) {
     useTextColours(p);
     printAt(p, 22, 1, prompt);
-    p.field.decimalsAllowed = false;
-    p.field.lowLimit = 0;
-    p.field.highLimit = s.history.header.slotCount;
-    readFractionNumber(p);
-    if (p.field.typedCount < 0) return false;
-    if (p.field.typedCount == 0) return true;
-    const auto period = static_cast<std::int16_t>(p.field.numberValue);
+    const NumberResult number =
+        readFractionNumber(p, {false, 0, static_cast<float>(s.history.header.slotCount)});
+    if (number.escPressed()) return false;
+    if (!number.typed()) return true;
+    const auto period = static_cast<std::int16_t>(number.numberValue);
     if (period == 1 || period == 2) {
       showError(p, "Must be at least 3 days or weeks.");
       continue;
@@ -55,7 +53,7 @@ bool askPeriod(Program& p, EntryScreen& s, std::size_t which, const char* prompt
 // Every slot's averages for the periods now in the header; an average whose period changed
 // starts from 0, so that no value of the old period survives the under-filled rule.
 void computeForNewPeriods(Program& p, EntryScreen& s, const Periods& before) {
-  showWorking(p, "One moment please, computing moving averages ..." + std::string(31, ' '));
+  showWorking(p, std::string(kComputingAveragesText) + std::string(31, ' '));
   const Periods& periods = s.history.header.averagePeriods;
   for (HistorySlot& slot : s.history.slots) {
     float* averages[] = {&slot.firstAverage, &slot.middleAverage, &slot.lastAverage};
@@ -98,8 +96,7 @@ Redraw setAveragePeriods(Program& p, EntryScreen& s) {
   clearCommandArea(p);
   useTextColours(p);
   printAt(p, 19, 1, "Are these moving averages to be permanent");
-  askYesNo(p);
-  if (!p.escPressed && p.yesNoAnswer) {
+  if (askYesNo(p).yesNoAnswer) {
     s.unsaved = true;
   } else {
     keepAsTrial(p);

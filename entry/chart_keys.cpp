@@ -6,6 +6,7 @@
 #include "common/help_viewer.h"
 #include "common/key_loop.h"
 #include "common/keyboard.h"
+#include "common/messages.h"
 #include "common/start_up.h"
 #include "entry/chart_draw.h"
 #include "entry/chart_message_row.h"
@@ -79,7 +80,7 @@ ChartStep earlierDates(Program& p, ChartRun& run) {
 
 ChartStep printTheChart(Program& p, ChartRun& run) {
   if (printChart(p, run.s, run.screen, viewCapacity(run.view.spacing)) == ChartPrintEnd::kPrinterFault) {
-    run.message = "Printer fault";
+    run.message = kPrinterFaultText;
     p.platform.console.beep();
   }
   return ChartStep::kNextKey;

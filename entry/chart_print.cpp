@@ -1,8 +1,8 @@
 #include "entry/chart_print.h"
 
-#include <cctype>
 #include <string_view>
 
+#include "common/ascii_case.h"
 #include "common/keyboard.h"
 #include "common/picture.h"
 #include "entry/chart_message_row.h"
@@ -23,10 +23,10 @@ constexpr std::string_view kEjectPage = "Eject printer page (Y=Yes, N=No)?";
 bool askOnChartRow(Program& p, GraphicsScreen& screen, std::string_view question) {
   showOnChartRow(p, screen, question);
   for (;;) {
-    waitKey(p);
-    const int letter = std::toupper(p.lastKey.code());
+    const Key key = waitKey(p);
+    const char letter = asciiCapital(key.first);
     if (letter == 'Y') return true;
-    if (letter == 'N' || p.escPressed) return false;
+    if (letter == 'N' || escPressed(key)) return false;
     p.platform.console.beep();
   }
 }

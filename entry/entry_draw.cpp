@@ -13,12 +13,6 @@ namespace {
 
 constexpr int kLastListRow = kFirstListRow + kListRows - 1;
 
-void printDashes(Program& p, int row) {
-  useHighlightColours(p);
-  printAt(p, row, 1, std::string(80, '-'));
-  useTextColours(p);
-}
-
 // A moving-average label: "  10-DAY" or " 10-WEEK", 8 blanks for a period that is not wanted.
 std::string averageLabel(int period, bool daily) {
   if (period <= 0) return std::string(8, ' ');
@@ -69,13 +63,13 @@ void drawFrame(Program& p, const EntryScreen& s) {
   if (!exchange.empty()) title += "(" + exchange + ")";
   printAt(p, 1, 1, title);
   printAt(p, 1, 48, "DATA ENTRY SCREEN - RELEASE 2.54");
-  printDashes(p, 3);
+  printDashLine(p, 3);
   printAt(p, 4, 19, "VOLUME");
   printAt(p, 4, 59, "MOVING AVERAGES");
   printAt(p, 5, 10, "DATE     (100s)    HIGH      LOW       CLOSE");
   drawAverageLabels(p, s);
-  printDashes(p, 6);
-  printDashes(p, 18);
+  printDashLine(p, 6);
+  printDashLine(p, 18);
 }
 
 void refreshHeader(Program& p, EntryScreen& s) {

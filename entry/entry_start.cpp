@@ -3,12 +3,12 @@
 #include <string>
 
 #include "common/data_file_traps.h"
-#include "common/data_folder_lock.h"
 #include "common/dialogue.h"
 #include "common/disk_prompts.h"
 #include "common/fatal_report.h"
 #include "common/hand_over.h"
 #include "common/history_file.h"
+#include "common/index_read_prompts.h"
 #include "common/keyboard.h"
 #include "common/messages.h"
 #include "common/screen_output.h"
@@ -22,36 +22,14 @@ namespace {
 [[noreturn]] void backToMenu(Program& p, char letter) { handOver(p, letter, "QKMMENU2"); }
 [[noreturn]] void backToStockSelect(Program& p) { handOver(p, 'A', "QKADDEL2"); }
 
-// A disk problem while reading at start: the message and the data diskette prompt. True for
-// another try; false when the user gave up.
-bool askAgain(Program& p, std::string_view message) {
-  return askAfterDiskProblem(p, message) == DiskAnswer::kRetry;
-}
-
 // The selected entry, with the prompts until it can be read or the user gives up ("S").
 void readEntry(Program& p, EntryScreen& s) {
-  for (;;) {
-    if (!lockDataFolder(p)) backToMenu(p, 'S');
-    IndexReadResult result = IndexReadResult::kMissing;
-    const Status status = readSelectedEntry(p.platform.files, p.settings.dataPath(), p.settings.indexStamp(),
-                                            s.selected, result);
-    bool again = false;
-    if (!status.ok()) {
-      again = askAfterReadError(p, status);
-    } else {
-      switch (result) {
-        case IndexReadResult::kOk:
-          if (s.selected.record.historySize == 0) backToMenu(p, 'M');
-          clearRows(p, 22);
-          return;
-        case IndexReadResult::kNoEntry: backToMenu(p, 'M');
-        case IndexReadResult::kDamaged: again = askAgain(p, "Index file is damaged!"); break;
-        case IndexReadResult::kMissing:
-        case IndexReadResult::kWrongDisk: again = askAgain(p, kWrongDiskText); break;
-      }
-    }
-    if (!again) backToMenu(p, 'S');
-  }
+  const auto result = readIndexWithPrompts(p, [&](IndexReadResult& found) {
+    return readSelectedEntry(p.platform.files, p.settings.dataPath(), p.settings.indexStamp(), s.selected, found);
+  });
+  if (!result) backToMenu(p, 'S');
+  if (*result == IndexReadResult::kNoEntry || s.selected.record.historySize == 0) backToMenu(p, 'M');
+  clearRows(p, 22);
 }
 
 // "Price history too big for this program." on a cleared screen; only Esc leads on, back to the
@@ -64,8 +42,7 @@ void readEntry(Program& p, EntryScreen& s) {
   printKeyPrompt(p, {"Press the ", "Esc", " key to return to the Stock Select screen."});
   const int column = p.screen.cursorColumn();
   for (;;) {
-    waitKeyAt(p, 14, column);
-    if (p.escPressed) backToStockSelect(p);
+    if (escPressed(waitKeyAt(p, 14, column))) backToStockSelect(p);
     wrongKey(p);
   }
 }

@@ -37,8 +37,7 @@ bool chartCanBeDrawn(Program& p, const EntryScreen& s) {
 
 Redraw showEntryHelp(Program& p, EntryScreen&) {
   clearCommandArea(p);
-  showHelp(p, p.profile.helpFile);
-  return p.helpShown ? Redraw::kWholeScreen : Redraw::kCommandArea;
+  return showHelp(p, p.profile.helpFile) ? Redraw::kWholeScreen : Redraw::kCommandArea;
 }
 
 Redraw showChart(Program& p, EntryScreen& s) {

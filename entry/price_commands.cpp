@@ -21,9 +21,9 @@ enum class Answer { kYes, kNo, kEsc };
 Answer askHoliday(Program& p) {
   useTextColours(p);
   printAt(p, kDialogueRow, 1, "Is this a holiday");
-  askYesNo(p);
-  if (p.escPressed) return Answer::kEsc;
-  return p.yesNoAnswer ? Answer::kYes : Answer::kNo;
+  const YesNoResult answer = askYesNo(p);
+  if (answer.escPressed) return Answer::kEsc;
+  return answer.yesNoAnswer ? Answer::kYes : Answer::kNo;
 }
 
 FieldAnswer readItem(Program& p, const ItemField& field) { return readItemField(p, field, kDialogueRow); }

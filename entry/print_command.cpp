@@ -33,8 +33,8 @@ Printer& printerAfterShowing(Program& p) {
 bool cancelPrinting(Program& p) {
   useTextColours(p);
   printAt(p, 24, 1, "Cancel printing");
-  askYesNo(p);
-  const bool cancel = p.escPressed || p.yesNoAnswer;
+  const YesNoResult answer = askYesNo(p);
+  const bool cancel = answer.escPressed || answer.yesNoAnswer;
   clearRows(p, 24);
   return cancel;
 }
@@ -53,8 +53,7 @@ PrintStep beforePage(Program& p, bool pause) {
   useTextColours(p);
   p.screen.locate(24, 1);
   printKeyPrompt(p, {"Get printer ready and press ", "Enter", " to continue."});
-  waitEnterOrEsc(p);
-  return p.escPressed ? PrintStep::kCancelled : PrintStep::kGoOn;
+  return waitEnterOrEsc(p) ? PrintStep::kCancelled : PrintStep::kGoOn;
 }
 
 PrintStep printLine(Program& p, const std::string& line) { return stepOf(printerAfterShowing(p).print(line + "\n")); }
@@ -91,15 +90,14 @@ std::optional<bool> askPause(Program& p) {
   p.screen.locate(19, 1);
   printKeyPrompt(p, {"Press the ", "Esc", " key to cancel printing at any time."});
   printAt(p, 20, 1, "Do you wish to pause between pages");
-  askYesNo(p);
-  if (p.escPressed) return std::nullopt;
-  return p.yesNoAnswer;
+  const YesNoResult answer = askYesNo(p);
+  if (answer.escPressed) return std::nullopt;
+  return answer.yesNoAnswer;
 }
 
 }  // namespace
 
 Redraw printPriceReport(Program& p, EntryScreen& s) {
-  p.yesNoAnswer = false;
   const std::optional<bool> pause = askPause(p);
   if (!pause) {
     clearCommandArea(p);
@@ -117,7 +115,7 @@ Redraw printPriceReport(Program& p, EntryScreen& s) {
   }
   // The printer is closed however printing ended; a close that fails is a fault as well.
   const PrintStep closed = stepOf(printerAfterShowing(p).close());
-  if (step == PrintStep::kFault || closed == PrintStep::kFault) showError(p, "Printer fault");
+  if (step == PrintStep::kFault || closed == PrintStep::kFault) showError(p, kPrinterFaultText);
   return Redraw::kCommandArea;
 }
 

@@ -1,7 +1,6 @@
 #include "entry/scale_command.h"
 
-#include <cctype>
-
+#include "common/ascii_case.h"
 #include "common/keyboard.h"
 #include "common/messages.h"
 #include "common/screen_output.h"
@@ -42,9 +41,9 @@ Redraw setScaleOption(Program& p, EntryScreen& s) {
   clearCommandArea(p);
   explainScales(p, s);
   for (;;) {
-    waitKeyAt(p, 19, 58);
-    if (p.escPressed) return Redraw::kCommandArea;
-    const char letter = static_cast<char>(std::toupper(p.lastKey.code()));
+    const Key key = waitKeyAt(p, 19, 58);
+    if (escPressed(key)) return Redraw::kCommandArea;
+    const char letter = asciiCapital(key.first);
     if (letter == 'N' || letter == 'L') {
       storeScaleOption(s, letter);
       return Redraw::kCommandArea;

@@ -65,13 +65,10 @@ void useQuestionColours(Program& p) {
 // alone, -1 for Esc.
 int readSchemeDigit(Program& p, int highest) {
   p.screen.locate(21, 69);
-  p.field.decimalsAllowed = false;
-  p.field.lowLimit = 0;
-  p.field.highLimit = static_cast<float>(highest);
-  readNumber(p);
-  if (p.field.typedCount < 0) return -1;
-  if (p.field.typedCount == 0) return 0;
-  return static_cast<int>(p.field.numberValue) + '0';
+  const NumberResult digit = readNumber(p, {false, 0, static_cast<float>(highest)});
+  if (digit.escPressed()) return -1;
+  if (!digit.typed()) return 0;
+  return static_cast<int>(digit.numberValue) + '0';
 }
 
 void drawTextScreen(Program& p) {

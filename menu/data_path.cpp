@@ -40,21 +40,19 @@ const char* scanDirectories(std::string_view path, std::size_t at) {
   return nameLength == 0 ? nullptr : kBadSubDirectory;
 }
 
-std::string_view trimmedTyped(Program& p) {
-  std::string_view typed =
-      std::string_view(p.field.workBuffer).substr(0, static_cast<std::size_t>(p.field.typedCount));
+// The typed path without the blanks typed after it.
+std::string_view trimmedTyped(const FieldResult& entry) {
+  std::string_view typed = entry.typed;
   while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
   return typed;
 }
 
 // Validation of what the dialogue got: nullptr when it is to be taken (a valid path, Enter
 // alone, or Esc with a valid stored path), else the message.
-const char* validateEntry(Program& p) {
-  if (p.escPressed) return storedPathValid(p.settings) ? nullptr : kNoPathGiven;
-  if (p.field.typedCount <= 0) return nullptr;
-  const std::string_view path = trimmedTyped(p);
-  p.field.typedCount = static_cast<int>(path.size());
-  return dataPathSyntaxError(path);
+const char* validateEntry(const Program& p, const FieldResult& entry) {
+  if (entry.escPressed()) return storedPathValid(p.settings) ? nullptr : kNoPathGiven;
+  if (entry.typedCount <= 0) return nullptr;
+  return dataPathSyntaxError(trimmedTyped(entry));
 }
 
 void printDialogue(Program& p) {
@@ -69,11 +67,12 @@ void printDialogue(Program& p) {
 }
 
 // Edits until the entry passes validation.
-void editUntilValid(Program& p) {
-  while (const char* message = validateEntry(p)) {
+FieldResult editUntilValid(Program& p, FieldResult entry) {
+  while (const char* message = validateEntry(p, entry)) {
     showError(p, message);
-    continueEdit(p);
+    entry = continueEdit(p);
   }
+  return entry;
 }
 
 }  // namespace
@@ -93,26 +92,23 @@ bool storedPathValid(const SettingsRecord& settings) {
   return SettingsRecord::isPathStart(code) && static_cast<unsigned char>(settings.at(code)) >= 'A';
 }
 
-void askDataPath(Program& p, MenuState& menu) {
+bool askDataPath(Program& p, MenuState& menu) {
   printDialogue(p);
   p.screen.locate(21, 54);
-  p.field.fieldLength = 24;
-  p.field.filter = FieldState::Filter::kAnyKey;
-  editField(p);
+  FieldResult entry = editField(p, 24);
   for (;;) {
-    editUntilValid(p);
-    if (p.escPressed) return;
-    const PathCheck check = checkDataPath(p, trimmedTyped(p));
+    entry = editUntilValid(p, entry);
+    if (entry.escPressed()) return true;
+    const std::string_view path = trimmedTyped(entry);
+    const PathCheck check = checkDataPath(p, path);
     menu.entryCount = check.entryCount;
-    if (check.end == PathCheck::End::kGivenUp) {
-      p.escPressed = true;
-      return;
+    if (check.end == PathCheck::End::kGivenUp) return true;
+    if (check.end == PathCheck::End::kFound) {
+      p.settings.storeDataPath(path);
+      return false;
     }
-    if (check.end == PathCheck::End::kFound) break;
-    continueEdit(p);
+    entry = continueEdit(p);
   }
-  p.settings.storeDataPath(trimmedTyped(p));
-  p.escPressed = false;
 }
 
 PathCheck checkDataPath(Program& p, std::string_view path) {

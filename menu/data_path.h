@@ -22,9 +22,9 @@ const char* dataPathSyntaxError(std::string_view path);
 // unsigned, is not below "A" (a letter, "\", or any code of 128 or more).
 bool storedPathValid(const SettingsRecord& settings);
 
-// The S dialogue. escPressed TRUE: left with Esc, the stored path unchanged. Otherwise the new
-// path is stored in the memory copy of the settings and entryCount is set.
-void askDataPath(Program& p, MenuState& menu);
+// The S dialogue. Returns escPressed: TRUE when left with Esc, the stored path unchanged;
+// FALSE when the new path is stored in the memory copy of the settings and entryCount is set.
+bool askDataPath(Program& p, MenuState& menu);
 
 // What the test of a data path found.
 struct PathCheck {

@@ -143,8 +143,9 @@ Redraw refuseKey(Program& p) {
 
 Redraw helpCommand(Program& p, MenuState&) {
   clearRows(p, 21);
-  showHelp(p, p.settings.optionLetter() == 'M' ? "QKBONUS2.HLP" : p.profile.helpFile);
-  return p.helpShown ? Redraw::kEverything : Redraw::kDisketteNotice;
+  const bool helpShown =
+      showHelp(p, p.settings.optionLetter() == 'M' ? "QKBONUS2.HLP" : p.profile.helpFile);
+  return helpShown ? Redraw::kEverything : Redraw::kDisketteNotice;
 }
 
 Redraw quitCommand(Program& p, MenuState&) {
@@ -157,8 +158,7 @@ Redraw addDeleteCommand(Program& p, MenuState&) { startFromMenu(p, 'A', "QKADDEL
 
 Redraw specifyPathCommand(Program& p, MenuState& menu) {
   clearRows(p, 21);
-  askDataPath(p, menu);
-  if (p.escPressed) {
+  if (askDataPath(p, menu)) {
     clearRows(p, 21);
     return Redraw::kPrompt;
   }

@@ -74,8 +74,7 @@ DialogueEnd askLaterItem(Program& p, SelectScreen& s, int item) {
   for (;;) {
     drawWorkingItem(p, s, item, true);
     if (askItem(p, s, item) == DialogueEnd::kAnswered) return DialogueEnd::kAnswered;
-    askYesNoCancelDataEntry(p);
-    if (!p.escPressed && p.yesNoAnswer) return DialogueEnd::kCancelled;
+    if (askYesNoCancelDataEntry(p).yesNoAnswer) return DialogueEnd::kCancelled;
   }
 }
 

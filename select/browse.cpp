@@ -7,10 +7,6 @@ namespace qk::select {
 
 namespace {
 
-constexpr char kAtBeginning[] = "Selector block is at beginning of data.";
-constexpr char kAtEnd[] = "Selector block is at end of data.";
-constexpr char kNoData[] = "Index does not have any data.";
-
 void moveColumn(SelectScreen& s, BrowseKey key) {
   if (key == BrowseKey::kLeft) {
     s.currentColumn = s.currentColumn == 1 ? column::kCount : s.currentColumn - 1;
@@ -33,9 +29,9 @@ void showMove(Program& p, SelectScreen& s, ListMove move) {
       if (s.selectedEntry() <= s.entryCount()) drawLine(p, s.entry(s.selectedEntry()), selectedRow(s));
       break;
     case ListMove::kRedrawn: drawList(p, s); break;
-    case ListMove::kAtBeginning: showError(p, kAtBeginning); break;
-    case ListMove::kAtEnd: showError(p, kAtEnd); break;
-    case ListMove::kEmpty: showError(p, kNoData); break;
+    case ListMove::kAtBeginning: showError(p, kAtBeginningText); break;
+    case ListMove::kAtEnd: showError(p, kAtEndText); break;
+    case ListMove::kEmpty: showError(p, kNoDataText); break;
   }
 }
 
@@ -43,7 +39,7 @@ void showMove(Program& p, SelectScreen& s, ListMove move) {
 
 void browse(Program& p, SelectScreen& s, BrowseKey key) {
   if (s.entryCount() <= 0) {
-    showError(p, kNoData);
+    showError(p, kNoDataText);
     return;
   }
   if (key == BrowseKey::kLeft || key == BrowseKey::kRight) {

@@ -15,7 +15,6 @@ namespace {
 
 constexpr char kNotHere[] = "Can only Add or Re-insert here.";
 constexpr char kIndexFull[] = "Sorry, the index is full!";
-constexpr char kNoData[] = "Index does not have any data.";
 
 bool onSecurity(const SelectScreen& s) {
   return s.entryCount() > 0 && s.selectedEntry() <= s.entryCount();
@@ -23,7 +22,7 @@ bool onSecurity(const SelectScreen& s) {
 
 bool indexFull(const SelectScreen& s) { return s.entryCount() >= s.index.capacity; }
 
-Redraw refuse(Program& p, const char* message) {
+Redraw refuse(Program& p, std::string_view message) {
   showError(p, message);
   return Redraw::kNothing;
 }
@@ -31,7 +30,7 @@ Redraw refuse(Program& p, const char* message) {
 }  // namespace
 
 Redraw wipeCommand(Program& p, SelectScreen& s) {
-  if (s.entryCount() <= 0) return refuse(p, kNoData);
+  if (s.entryCount() <= 0) return refuse(p, kNoDataText);
   if (!onSecurity(s)) return refuse(p, kNotHere);
   return wipeOut(p, s);
 }
@@ -57,8 +56,7 @@ Redraw correctCommand(Program& p, SelectScreen& s) {
 Redraw helpCommand(Program& p, SelectScreen& s) {
   drawWorkingItem(p, s, s.currentColumn, false);
   clearRows(p, 19);
-  showHelp(p, p.profile.helpFile);
-  return p.helpShown ? Redraw::kWholeScreen : Redraw::kLegend;
+  return showHelp(p, p.profile.helpFile) ? Redraw::kWholeScreen : Redraw::kLegend;
 }
 
 }  // namespace qk::select

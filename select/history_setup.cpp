@@ -43,8 +43,8 @@ bool keepExistingFile(Program& p) {
   p.platform.console.beep();
   clearRows(p, 19);
   printAt(p, 19, 1, "Price history file already exists.  Do you want to keep it");
-  askYesNo(p);
-  return p.escPressed || p.yesNoAnswer;
+  const YesNoResult answer = askYesNo(p);
+  return answer.escPressed || answer.yesNoAnswer;
 }
 
 void createNewFile(Program& p, SelectScreen& s, const std::string& name, HistoryKind kind) {
@@ -88,7 +88,7 @@ void setUpPriceHistory(Program& p, SelectScreen& s) {
     case ExistingFile::kDamaged:
       // The file stays as it is: the security goes on without a history.
       setHistorySize(p, s, 0);
-      showError(p, found == ExistingFile::kDamaged ? kHistoryDamagedText : "Price history file not available.");
+      showError(p, found == ExistingFile::kDamaged ? kHistoryDamagedText : kHistoryNotAvailableText);
       return;
     case ExistingFile::kUsable:
       if (keepExistingFile(p)) {

@@ -19,29 +19,13 @@ namespace {
 
 constexpr int kMoneyScale = 100;
 constexpr int kPriceScale = 32;
+// Each price goal: a whole number 0 to 999.
+constexpr NumberRules kGoalRules{false, 0, 999};
 
 void ask(Program& p, std::string_view question) {
   clearRows(p, 19);
   useTextColours(p);
   printAt(p, 19, 1, question);
-}
-
-std::string typedText(const Program& p) {
-  return p.field.workBuffer.substr(0, static_cast<std::size_t>(p.field.typedCount));
-}
-
-// Text of up to `length` characters at the cursor.
-void readText(Program& p, int length) {
-  p.field.fieldLength = length;
-  p.field.filter = FieldState::Filter::kAnyKey;
-  editField(p);
-}
-
-void readNumberIn(Program& p, bool decimals, float low, float high) {
-  p.field.decimalsAllowed = decimals;
-  p.field.lowLimit = low;
-  p.field.highLimit = high;
-  readNumber(p);
 }
 
 DialogueEnd finish(Program& p, const SelectScreen& s, int item) {
@@ -53,10 +37,10 @@ DialogueEnd finish(Program& p, const SelectScreen& s, int item) {
 DialogueEnd askScaledValue(Program& p, SelectScreen& s, int item, std::string_view question,
                            float low, float high, int scale) {
   ask(p, question);
-  readNumberIn(p, true, low, high);
-  if (p.field.typedCount < 0) return DialogueEnd::kCancelled;
-  if (p.field.typedCount > 0) {
-    const float stored = static_cast<float>(*scaleToInt16(p.field.numberValue, scale)) /
+  const NumberResult number = readNumber(p, {true, low, high});
+  if (number.escPressed()) return DialogueEnd::kCancelled;
+  if (number.typed()) {
+    const float stored = static_cast<float>(*scaleToInt16(number.numberValue, scale)) /
                          static_cast<float>(scale);
     changeRecord(s.workingCopy, [&](IndexRecord& r) {
       if (item == column::kEarnings) r.earnings = stored;
@@ -69,13 +53,10 @@ DialogueEnd askScaledValue(Program& p, SelectScreen& s, int item, std::string_vi
 
 // The symbol check of the typed text: trailing blanks are dropped (the typing position moves
 // back over them) but every typed character is checked, from the last to the first.
-const char* symbolProblem(Program& p, const SelectScreen& s, std::string& candidate) {
-  FieldState& f = p.field;
-  const std::string typed = typedText(p);
+const char* symbolProblem(Program& p, const SelectScreen& s, const std::string& typed,
+                          std::string& candidate) {
   const std::size_t kept = typed.find_last_not_of(' ') + 1;
-  const int dropped = f.typedCount - static_cast<int>(kept);
-  f.typingPosition -= dropped;
-  f.blockColumn -= dropped;
+  dropTrailingBlanks(p);
   for (std::size_t i = typed.size(); i-- > 0;) {
     const char c = typed[i];
     const bool letter = c >= 'A' && c <= 'Z';
@@ -98,10 +79,10 @@ bool symbolBlank(const SelectScreen& s) {
 
 DialogueEnd askName(Program& p, SelectScreen& s) {
   ask(p, "Enter the name of the stock (or other security):");
-  readText(p, 24);
-  if (p.field.typedCount < 0) return DialogueEnd::kCancelled;
-  if (p.field.typedCount > 0)
-    changeRecord(s.workingCopy, [&](IndexRecord& r) { r.securityName = typedText(p); });
+  const FieldResult name = editField(p, 24);
+  if (name.escPressed()) return DialogueEnd::kCancelled;
+  if (name.typedCount > 0)
+    changeRecord(s.workingCopy, [&](IndexRecord& r) { r.securityName = name.typed; });
   return finish(p, s, column::kName);
 }
 
@@ -113,11 +94,9 @@ DialogueEnd askHistory(Program& p, SelectScreen& s) {
   printKeyPrompt(p, {"security.  Press ", "D", " for Daily entry, ", "W", " for Weekly entry, or ",
                      "N", " for None:"});
   for (;;) {
-    p.screen.locate(20, 71);
-    p.screen.setCursorVisible(true);
-    waitKey(p);
-    if (p.escPressed) return DialogueEnd::kCancelled;
-    switch (p.lastKey.first) {
+    const Key key = waitKeyAt(p, 20, 71);
+    if (escPressed(key)) return DialogueEnd::kCancelled;
+    switch (key.first) {
       case 'd':
       case 'D':
         return askHistorySize(p, s, HistoryKind::kDaily);
@@ -142,16 +121,16 @@ DialogueEnd askHistorySize(Program& p, SelectScreen& s, HistoryKind kind) {
   p.screen.print(" " + std::to_string(kMaxHistorySize) + " ");
   p.screen.print("(or press the Esc key to cancel).");
   p.screen.locate(19, 70);
-  readNumberIn(p, false, 0, kMaxHistorySize);
+  const NumberRules rules{false, 0, kMaxHistorySize};
+  NumberResult number = readNumber(p, rules);
   // 1 to 30 are refused as out of range, with the digits kept for correction.
-  while (p.field.typedCount > 0 && p.field.numberValue > 0 &&
-         p.field.numberValue < kMinHistorySize) {
-    showError(p, "Too big or too small");
-    continueReadNumber(p);
+  while (number.typed() && number.numberValue > 0 && number.numberValue < kMinHistorySize) {
+    showError(p, kOutOfRangeText);
+    number = continueReadNumber(p, rules);
   }
-  if (p.field.typedCount < 0) return DialogueEnd::kCancelled;
-  if (p.field.typedCount > 0) {
-    const auto size = static_cast<std::int16_t>(p.field.numberValue);
+  if (number.escPressed()) return DialogueEnd::kCancelled;
+  if (number.typed()) {
+    const auto size = static_cast<std::int16_t>(number.numberValue);
     changeRecord(s.workingCopy, [&](IndexRecord& r) {
       r.historySize = kind == HistoryKind::kDaily ? static_cast<std::int16_t>(-size) : size;
     });
@@ -168,16 +147,16 @@ SymbolAnswer askSymbol(Program& p, SelectScreen& s) {
   printAt(p, 21, 1, "ter must be a letter A-Z.  Valid example");
   p.screen.print("s include: T, PZL_B, IBM+P, AGREA.");
   printAt(p, 22, 1, "Enter the symbol here:");
-  readText(p, 6);
+  FieldResult symbol = editField(p, 6);
   for (;;) {
-    if (p.field.typedCount < 0) {
+    if (symbol.escPressed()) {
       drawWorkingItem(p, s, column::kSymbol, false);
       return SymbolAnswer::kCancelled;
     }
     std::string candidate;
     const char* problem = nullptr;
-    if (p.field.typedCount > 0) {
-      problem = symbolProblem(p, s, candidate);
+    if (symbol.typedCount > 0) {
+      problem = symbolProblem(p, s, symbol.typed, candidate);
     } else if (symbolBlank(s)) {
       problem = "Enter ticker symbol (or press Esc key).";
     } else {
@@ -190,16 +169,16 @@ SymbolAnswer askSymbol(Program& p, SelectScreen& s) {
       return SymbolAnswer::kNewSymbol;
     }
     showError(p, problem);
-    continueEdit(p);
+    symbol = continueEdit(p);
   }
 }
 
 DialogueEnd askExchange(Program& p, SelectScreen& s) {
   ask(p, "Enter the exchange (NYSE, AMEX, OTC, etc.):");
-  readText(p, 4);
-  if (p.field.typedCount < 0) return DialogueEnd::kCancelled;
-  if (p.field.typedCount > 0)
-    changeRecord(s.workingCopy, [&](IndexRecord& r) { r.exchange = typedText(p); });
+  const FieldResult exchange = editField(p, 4);
+  if (exchange.escPressed()) return DialogueEnd::kCancelled;
+  if (exchange.typedCount > 0)
+    changeRecord(s.workingCopy, [&](IndexRecord& r) { r.exchange = exchange.typed; });
   return finish(p, s, column::kExchange);
 }
 
@@ -237,28 +216,26 @@ DialogueEnd askPriceGoals(Program& p, SelectScreen& s) {
   p.screen.print("rice goals are not known or don't apply.");
   for (;;) {
     printAt(p, 22, 1, "Enter the LOWEST estimate first:");
-    readNumberIn(p, false, 0, 999);
-    if (p.field.typedCount < 0) {
+    const NumberResult low = readNumber(p, kGoalRules);
+    if (low.escPressed()) {
       putBack();
       return DialogueEnd::kCancelled;
     }
-    if (p.field.typedCount > 0) {
-      const float low = p.field.numberValue;
+    if (low.typed()) {
       changeRecord(s.workingCopy, [&](IndexRecord& r) {
-        r.goalLow = low;
+        r.goalLow = low.numberValue;
         if (r.goalLow > r.goalHigh) r.goalHigh = r.goalLow;
       });
       drawWorkingItem(p, s, column::kPriceGoals, true);
     }
     printAt(p, 22, 1, "Enter the HIGHEST estimate next:");
-    readNumberIn(p, false, 0, 999);
-    if (p.field.typedCount < 0) {
+    const NumberResult high = readNumber(p, kGoalRules);
+    if (high.escPressed()) {
       putBack();
       return DialogueEnd::kCancelled;
     }
-    if (p.field.typedCount > 0) {
-      const float high = p.field.numberValue;
-      changeRecord(s.workingCopy, [&](IndexRecord& r) { r.goalHigh = high; });
+    if (high.typed()) {
+      changeRecord(s.workingCopy, [&](IndexRecord& r) { r.goalHigh = high.numberValue; });
     }
     const IndexRecord now = decodeIndexRecord(s.workingCopy);
     if (now.goalLow <= now.goalHigh) return finish(p, s, column::kPriceGoals);

@@ -1,6 +1,7 @@
 #include "select/leave_commands.h"
 
 #include "common/dialogue.h"
+#include "common/history_file.h"
 #include "common/index_file.h"
 #include "common/messages.h"
 #include "common/start_up.h"
@@ -31,7 +32,7 @@ bool historySelected(Program& p, const SelectScreen& s) {
     return false;
   }
   if (historySizeOf(s.workingCopy) == 0) {
-    showError(p, "Price history file not available.");
+    showError(p, kHistoryNotAvailableText);
     return false;
   }
   return true;

@@ -28,8 +28,7 @@ namespace {
 
 // An index no program may use: too big, or damaged. Nothing has been written to it.
 [[noreturn]] void refuseIndex(Program& p, IndexOutcome why) {
-  showError(p, why == IndexOutcome::kDamaged ? "Index file is damaged!"
-                                             : "Index file is too big for this program!");
+  showError(p, why == IndexOutcome::kDamaged ? kIndexDamagedText : kIndexTooBigText);
   waitForEscToMenu(p);
 }
 
@@ -53,12 +52,12 @@ void createNewIndex(Program& p, SelectScreen& s) {
 bool askNewDataDisk(Program& p, SelectScreen& s) {
   clearRows(p, 22);
   printAt(p, 22, 1, "Are you starting a new data disk");
-  askYesNo(p);
-  if (p.escPressed) {
+  const YesNoResult answer = askYesNo(p);
+  if (answer.escPressed) {
     clearRows(p, 22);
     backToMenu(p);
   }
-  if (!p.yesNoAnswer) {
+  if (!answer.yesNoAnswer) {
     showError(p, kWrongDiskText);
     if (askForDiskette(p) == DiskAnswer::kGiveUp) backToMenu(p);
     return false;

@@ -25,8 +25,7 @@ bool confirmDeletion(Program& p) {
   printAt(p, 21, 1, "most recently deleted security, and only");
   p.screen.print(" if the add/delete program has not been");
   printAt(p, 22, 1, "terminated).  Verify that you wish to delete this security");
-  askYesNo(p);
-  return !p.escPressed && p.yesNoAnswer;
+  return askYesNo(p).yesNoAnswer;
 }
 
 // The lines above the deleted one close the gap: the selector block stays on its row, on the

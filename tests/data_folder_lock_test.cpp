@@ -126,19 +126,20 @@ class MasterMenuPathInUse : public ::testing::Test {
     f.machine.console.type("B:").enter().press(answer);
     f.run([&](Program& p) {
       p.settings = SettingsRecord(testing::settingsBytes('@', "\\OLD\\"));
-      menu::askDataPath(p, menu);
+      escPressed = menu::askDataPath(p, menu);
     });
     EXPECT_EQ(f.rowAt(f.wait(3), 25), kDataFolderInUseText);
     EXPECT_EQ(f.rowAt(f.wait(3), 23), "Insert the correct DATA diskette in drive B and close the door or latch.");
   }
   ProgramFixture f;
   menu::MenuState menu;
+  bool escPressed = false;
 };
 
 // Esc refuses the path as at any diskette prompt of the test: the stored path stays.
 TEST_F(MasterMenuPathInUse, EscRefusesThePath) {
   askWithAnswer(Key::character(27));
-  EXPECT_TRUE(f.program().escPressed);
+  EXPECT_TRUE(escPressed);
   EXPECT_EQ(f.program().settings.dataPath(), "\\OLD\\");
   EXPECT_EQ(f.machine.dataFolderLock.held(), std::nullopt);
 }
@@ -147,7 +148,7 @@ TEST_F(MasterMenuPathInUse, EnterOnceTheFolderIsFreeTakesThePath) {
   f.machine.writeFile("floppy/INDEXFIL.QKX",
                       testing::indexFileBytes({testing::security("INTL BUSINESS MACHINES", "IBM", -40)}));
   askWithAnswer(Key::character(13));
-  EXPECT_FALSE(f.program().escPressed);
+  EXPECT_FALSE(escPressed);
   EXPECT_EQ(f.program().settings.dataPath(), "B:");
   EXPECT_EQ(menu.entryCount, 1);
   EXPECT_EQ(f.machine.dataFolderLock.held(), std::string("B:"));

@@ -67,10 +67,11 @@ class AskDataPath : public ::testing::Test {
  protected:
   ProgramFixture f;
   menu::MenuState menu;
+  bool escPressed = false;
   void ask() {
     f.run([&](Program& p) {
       p.settings = SettingsRecord(testing::settingsBytes());
-      menu::askDataPath(p, menu);
+      escPressed = menu::askDataPath(p, menu);
     });
   }
 };
@@ -80,7 +81,7 @@ TEST_F(AskDataPath, StoresTheTypedPathInCapitalsRightAligned) {
   f.machine.console.type("c:\\mutfunds\\  ").enter();
   ask();
   const SettingsRecord& s = f.program().settings;
-  EXPECT_FALSE(f.program().escPressed);
+  EXPECT_FALSE(escPressed);
   EXPECT_EQ(s.at(16), '-');  // 57 minus 12
   EXPECT_EQ(s.dataPath(), "C:\\MUTFUNDS\\");
   EXPECT_EQ(s.bytes().substr(32, 32), std::string(12, ' ') + "C:\\MUTFUNDS\\" + std::string(8, ' '));
@@ -157,7 +158,7 @@ TEST_F(AskDataPath, EscAtTheDiskettePromptLeavesThePathUnchanged) {
   f.machine.console.type("B:").enter().esc();
   ask();
   EXPECT_EQ(f.rowAt(f.wait(3), 25), "Wrong disk in drive, or missing file.");
-  EXPECT_TRUE(f.program().escPressed);
+  EXPECT_TRUE(escPressed);
   EXPECT_EQ(menu.entryCount, 0);
   EXPECT_EQ(f.program().settings.at(16), '9');
 }

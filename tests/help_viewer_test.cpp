@@ -35,8 +35,9 @@ TEST(ShowHelp, PagesOf23LinesWithTheRightPromptOnRow24) {
     f.machine.writeFile("QKMMENU2.HLP", lines(c.lines));
     for (std::size_t i = 1; i < c.prompts.size(); ++i) f.machine.console.enter();
     f.machine.console.esc();
-    f.run([](Program& p) { showHelp(p, "QKMMENU2.HLP"); });
-    EXPECT_TRUE(f.program().helpShown);
+    bool helpShown = false;
+    f.run([&](Program& p) { helpShown = showHelp(p, "QKMMENU2.HLP"); });
+    EXPECT_TRUE(helpShown);
     ASSERT_EQ(f.machine.console.waits().size(), c.prompts.size()) << c.lines;
     for (std::size_t i = 0; i < c.prompts.size(); ++i) {
       EXPECT_EQ(f.rowAt(f.wait(static_cast<int>(i)), 24), c.prompts[i]) << c.lines;
@@ -61,12 +62,13 @@ TEST(ShowHelp, EnterAtTheEndShowsTheFileAgainFromItsFirstLine) {
 
 TEST(ShowHelp, MissingFileLeavesTheScreenAndSaysSo) {
   ProgramFixture f;
-  f.run([](Program& p) {
+  bool helpShown = true;
+  f.run([&](Program& p) {
     p.screen.locate(4, 1);
     p.screen.print("MENU");
-    showHelp(p, "QKMMENU2.HLP");
+    helpShown = showHelp(p, "QKMMENU2.HLP");
   });
-  EXPECT_FALSE(f.program().helpShown);
+  EXPECT_FALSE(helpShown);
   EXPECT_EQ(f.row(4), "MENU");
   EXPECT_EQ(f.row(25), "Help screen not available.");
 }
@@ -89,8 +91,9 @@ TEST(ShowHelp, DriveNotReadyAtTheOpenThenEscGivesUpWithoutTheScreen) {
   f.machine.writeFile("QKMMENU2.HLP", lines(3));
   f.machine.faults.add({FileOperation::kOpenText, 71});
   f.machine.console.esc();
-  f.run([](Program& p) { showHelp(p, "QKMMENU2.HLP"); });
-  EXPECT_FALSE(f.program().helpShown);
+  bool helpShown = true;
+  f.run([&](Program& p) { helpShown = showHelp(p, "QKMMENU2.HLP"); });
+  EXPECT_FALSE(helpShown);
 }
 
 }  // namespace

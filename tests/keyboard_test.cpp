@@ -84,14 +84,14 @@ TEST(KeyWaits, ANoticeComesWithoutABeepAndGoesWholeAtTheNextKey) {
   EXPECT_EQ(g.text(25, 1, 80), std::string(80, ' '));
 }
 
-TEST(KeyWaits, EscSetsEscPressedAndExtendedKeysKeepTheirScanCode) {
+TEST(KeyWaits, EscIsEscPressedAndExtendedKeysKeepTheirScanCode) {
   ProgramFixture f;
   f.machine.console.esc().pressExtended(scan::kF1);
   f.run([](Program& p) {
-    waitKey(p);
-    EXPECT_TRUE(p.escPressed);
-    waitKey(p);
-    EXPECT_FALSE(p.escPressed);
+    EXPECT_TRUE(escPressed(waitKey(p)));
+    const Key key = waitKey(p);
+    EXPECT_FALSE(escPressed(key));
+    EXPECT_EQ(key, Key::extended(';'));
     EXPECT_EQ(p.lastKey, Key::extended(';'));
   });
 }
@@ -120,22 +120,26 @@ TEST(Dialogue, ClearRowsBlanks80ColumnsAndOnly79OnRow24) {
   EXPECT_EQ(f.text(25, 1, 3), "###");
 }
 
-TEST(Dialogue, AskYesNoAcceptsBothCasesEchoesCapitalAndEscKeepsTheAnswer) {
+TEST(Dialogue, AskYesNoAcceptsBothCasesEchoesCapitalAndReportsEsc) {
   ProgramFixture f;
   f.machine.console.type("x").type("y").esc().type("n");
   f.run([](Program& p) {
     p.screen.locate(22, 1);
     p.screen.print("Proceed");
-    askYesNo(p);
-    EXPECT_TRUE(p.yesNoAnswer);
+    const YesNoResult yes = askYesNo(p);
+    EXPECT_FALSE(yes.escPressed);
+    EXPECT_TRUE(yes.yesNoAnswer);
     p.screen.locate(23, 1);
     p.screen.print("Again");
-    askYesNo(p);
-    EXPECT_TRUE(p.escPressed);
-    EXPECT_TRUE(p.yesNoAnswer);
-    askYesNo(p);
-    EXPECT_FALSE(p.yesNoAnswer);
+    const YesNoResult esc = askYesNo(p);
+    EXPECT_TRUE(esc.escPressed);
+    EXPECT_FALSE(esc.yesNoAnswer);
+    const YesNoResult no = askYesNo(p);
+    EXPECT_FALSE(no.escPressed);
+    EXPECT_FALSE(no.yesNoAnswer);
   });
+  // Esc echoes nothing; the next question follows on the same row.
+  EXPECT_EQ(f.row(23), "Again (Y=Yes, N=No)? (Y=Yes, N=No)?N");
   EXPECT_EQ(f.text(22, 1, 24), "Proceed (Y=Yes, N=No)?Y ");
   EXPECT_EQ(f.screen().cell(22, 10).colourNumber(), 15);  // "Y" in highlight
   // The wrong key was reported while the question waited.
@@ -150,8 +154,7 @@ TEST(Dialogue, WaitEnterOrEscRefusesOtherKeysAndClearsRows23And24) {
     p.screen.print("instruction");
     p.screen.locate(24, 1);
     p.screen.print("prompt");
-    waitEnterOrEsc(p);
-    EXPECT_FALSE(p.escPressed);
+    EXPECT_FALSE(waitEnterOrEsc(p));
   });
   EXPECT_EQ(f.machine.console.waits().size(), 2u);
   EXPECT_EQ(f.row(23), "");

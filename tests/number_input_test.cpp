@@ -85,44 +85,38 @@ TEST(ReadNumber, RefusesWithTheRightMessageAndKeepsTheTextForCorrection) {
     ProgramFixture f;
     f.machine.console.type(c.keys).enter();
     if (c.message) f.machine.console.type(c.correction).enter();
-    f.run([](Program& p) {
-      p.field.numberValue = 42;
-      p.field.decimalsAllowed = false;
-      p.field.lowLimit = 0;
-      p.field.highLimit = 9;
+    NumberResult result;
+    f.run([&](Program& p) {
       p.screen.locate(21, 69);
-      readNumber(p);
+      result = readNumber(p, {false, 0, 9});
     });
     if (c.message) {
       // The message was on row 25 at the first wait after the refused Enter.
       const int refusedAt = static_cast<int>(std::string(c.keys).size()) + 1;
       EXPECT_EQ(f.rowAt(f.wait(refusedAt), 25), c.message) << c.keys;
     }
-    EXPECT_EQ(f.program().field.numberValue, c.value) << c.keys;
-    EXPECT_GT(f.program().field.typedCount, 0) << c.keys;
+    EXPECT_EQ(result.numberValue, c.value) << c.keys;
+    EXPECT_GT(result.typedCount, 0) << c.keys;
   }
 }
 
-TEST(ReadNumber, EnterAloneAndEscLeaveTheValueUnchangedEvenAfterARefusal) {
+TEST(ReadNumber, EnterAloneAndEscGiveNoValueEvenAfterARefusal) {
   ProgramFixture f;
   f.machine.console.type("10").enter().type("\b\b").enter();
   f.run([](Program& p) {
-    p.field.numberValue = 5;
-    p.field.lowLimit = 0;
-    p.field.highLimit = 9;
     p.screen.locate(21, 69);
-    readNumber(p);
-    EXPECT_EQ(p.field.typedCount, 0);
-    EXPECT_EQ(p.field.numberValue, 5);
+    const NumberResult result = readNumber(p, {false, 0, 9});
+    EXPECT_EQ(result.typedCount, 0);
+    EXPECT_FALSE(result.typed());
+    EXPECT_FALSE(result.escPressed());
   });
   ProgramFixture g;
   g.machine.console.type("3").esc();
   g.run([](Program& p) {
-    p.field.numberValue = 5;
-    p.field.highLimit = 9;
-    readNumber(p);
-    EXPECT_EQ(p.field.typedCount, -1);
-    EXPECT_EQ(p.field.numberValue, 5);
+    const NumberResult result = readNumber(p, {false, 0, 9});
+    EXPECT_EQ(result.typedCount, -1);
+    EXPECT_FALSE(result.typed());
+    EXPECT_TRUE(result.escPressed());
   });
 }
 
@@ -130,13 +124,9 @@ TEST(ReadNumber, DecimalsAllowedAndLimitsInclusive) {
   ProgramFixture f;
   f.machine.console.type(".5").enter().type("-2.5").enter();
   f.run([](Program& p) {
-    p.field.decimalsAllowed = true;
-    p.field.lowLimit = -2.5f;
-    p.field.highLimit = 9;
-    readNumber(p);
-    EXPECT_FLOAT_EQ(p.field.numberValue, 0.5f);
-    readNumber(p);
-    EXPECT_FLOAT_EQ(p.field.numberValue, -2.5f);
+    const NumberRules rules{true, -2.5f, 9};
+    EXPECT_FLOAT_EQ(readNumber(p, rules).numberValue, 0.5f);
+    EXPECT_FLOAT_EQ(readNumber(p, rules).numberValue, -2.5f);
   });
 }
 
@@ -144,49 +134,36 @@ TEST(ReadFractionNumber, MessagesEndWithAFullStopAndEnterAloneGivesZero) {
   ProgramFixture f(ProgramKind::kPriceUpdate);
   f.machine.console.type("8/8").enter().type("\b\b\b12 3/8").enter().enter();
   f.run([](Program& p) {
-    p.field.decimalsAllowed = true;
-    p.field.lowLimit = 0;
-    p.field.highLimit = 9999;
-    readFractionNumber(p);
-    EXPECT_FLOAT_EQ(p.field.numberValue, 12.375f);
-    p.field.numberValue = 3;
-    readFractionNumber(p);
-    EXPECT_EQ(p.field.typedCount, 0);
-    EXPECT_EQ(p.field.numberValue, 0);
+    const NumberRules rules{true, 0, 9999};
+    EXPECT_FLOAT_EQ(readFractionNumber(p, rules).numberValue, 12.375f);
+    const NumberResult empty = readFractionNumber(p, rules);
+    EXPECT_EQ(empty.typedCount, 0);
+    EXPECT_EQ(empty.numberValue, 0);
   });
   EXPECT_EQ(f.rowAt(f.wait(4), 25), "Improper fraction entry.");
 }
 
-TEST(ReadFractionNumber, EscDiffersBetweenThePriceUpdateAndTheDataEntryProgram) {
+TEST(ReadFractionNumber, EscEndsTheEntryWithoutAValueInBothPrograms) {
   for (const ProgramKind kind : {ProgramKind::kPriceUpdate, ProgramKind::kDataEntry}) {
     ProgramFixture f(kind);
     f.machine.console.type("5").esc();
-    f.run([](Program& p) {
-      p.field.numberValue = 7;
-      p.field.highLimit = 100;
-      readFractionNumber(p);
-    });
-    EXPECT_EQ(f.program().field.typedCount, -1);
-    EXPECT_EQ(f.program().field.numberValue, kind == ProgramKind::kDataEntry ? 7 : 0);
+    NumberResult result;
+    f.run([&](Program& p) { result = readFractionNumber(p, {false, 0, 100}); });
+    EXPECT_EQ(result.typedCount, -1);
+    EXPECT_TRUE(result.escPressed());
+    EXPECT_FALSE(result.typed());
   }
 }
 
 TEST(ReadFractionNumber, MinusIsAWrongKeyInDataEntryAndASyntaxErrorInPriceUpdate) {
   ProgramFixture entry(ProgramKind::kDataEntry);
   entry.machine.console.type("-5").enter();
-  entry.run([](Program& p) {
-    p.field.highLimit = 100;
-    readFractionNumber(p);
-    EXPECT_EQ(p.field.numberValue, 5);
-  });
+  entry.run([](Program& p) { EXPECT_EQ(readFractionNumber(p, {false, 0, 100}).numberValue, 5); });
   EXPECT_EQ(entry.rowAt(entry.wait(1), 25), "Wrong key pressed, try again.");
 
   ProgramFixture update(ProgramKind::kPriceUpdate);
   update.machine.console.type("-5").enter().type("\b\b5").enter();
-  update.run([](Program& p) {
-    p.field.highLimit = 100;
-    readFractionNumber(p);
-  });
+  update.run([](Program& p) { readFractionNumber(p, {false, 0, 100}); });
   EXPECT_EQ(update.rowAt(update.wait(3), 25), "Improper numeric entry.");
 }
 

@@ -5,7 +5,6 @@
 
 #include "common/calendar.h"
 #include "common/data_file_traps.h"
-#include "common/data_folder_lock.h"
 #include "common/dialogue.h"
 #include "common/disk_prompts.h"
 #include "common/fatal_report.h"
@@ -14,15 +13,17 @@
 #include "common/help_viewer.h"
 #include "common/history_file.h"
 #include "common/index_file.h"
+#include "common/index_read_prompts.h"
 #include "common/keyboard.h"
 #include "common/messages.h"
 #include "common/moving_averages.h"
 #include "common/screen_output.h"
+#include "update/date_entry.h"
 #include "update/history_record.h"
 #include "update/import_file_entry.h"
 #include "update/import_record.h"
 #include "update/import_run.h"
-#include "update/update_date.h"
+#include "update/item_order_entry.h"
 
 namespace qk::update {
 
@@ -31,7 +32,6 @@ namespace {
 constexpr std::string_view kHelpFile = "QKPRHIS2.HLP";
 constexpr int kOrderRow = 13;
 constexpr int kOrderColumn = 67;
-constexpr std::size_t kOrderCells = 12;
 
 struct ImportState {
   ListedSecurity security;
@@ -45,29 +45,13 @@ struct ImportState {
 
 // The selected security of the index, with the prompts until it reads or the user gives up.
 ListedSecurity readSecurity(Program& p) {
-  for (;;) {
-    if (!lockDataFolder(p)) backToMenu(p);
-    ListedSecurity security;
-    IndexReadResult result = IndexReadResult::kMissing;
-    const Status status = readSelectedSymbol(p.platform.files, p.settings.dataPath(), p.settings.indexStamp(),
-                                             security, result);
-    bool again = false;
-    if (!status.ok()) {
-      again = askAfterReadError(p, status);
-    } else {
-      switch (result) {
-        case IndexReadResult::kOk:
-          if (security.historySize == 0) backToMenu(p);
-          clearRows(p, 22);
-          return security;
-        case IndexReadResult::kNoEntry: backToMenu(p);
-        case IndexReadResult::kDamaged: again = askAfterDiskProblem(p, "Index file is damaged!") == DiskAnswer::kRetry; break;
-        case IndexReadResult::kMissing:
-        case IndexReadResult::kWrongDisk: again = askAfterDiskProblem(p, kWrongDiskText) == DiskAnswer::kRetry; break;
-      }
-    }
-    if (!again) backToMenu(p);
-  }
+  ListedSecurity security;
+  const auto result = readIndexWithPrompts(p, [&](IndexReadResult& found) {
+    return readSelectedSymbol(p.platform.files, p.settings.dataPath(), p.settings.indexStamp(), security, found);
+  });
+  if (result != IndexReadResult::kOk || security.historySize == 0) backToMenu(p);
+  clearRows(p, 22);
+  return security;
 }
 
 bool isWeekly(const ListedSecurity& security) { return security.historySize > 0; }
@@ -109,28 +93,15 @@ void printDateInstructions(Program& p, const ImportState& s) {
 float enterBeginningDate(Program& p, const ImportState& s) {
   printDateInstructions(p, s);
   p.screen.locate(20, 50);
-  p.field.fieldLength = 6;
-  p.field.filter = FieldState::Filter::kAnyKey;
-  editField(p);
-  for (;;) {
-    if (p.field.typedCount < 0) {
-      clearRows(p, 20);
-      backToDataEntry(p);
-    }
-    if (p.field.typedCount == 0) break;
-    const auto parsed = parseMmddyy(p.field.workBuffer.substr(0, static_cast<std::size_t>(p.field.typedCount)));
-    if (const auto* message = std::get_if<std::string_view>(&parsed)) {
-      showError(p, *message);
-    } else if (std::get<float>(parsed) > s.today.dayNumber) {
-      showError(p, "Cannot be later than current system date");
-    } else {
-      clearRows(p, 20);
-      return std::get<float>(parsed);
-    }
-    continueEdit(p);
-  }
+  const float today = s.today.dayNumber;
+  const DateResult date = enterMmddyy(p, [today](float typed) -> std::optional<std::string_view> {
+    if (typed > today) return "Cannot be later than current system date";
+    return std::nullopt;
+  });
   clearRows(p, 20);
-  return oldestDate(s.history);
+  if (date.end == DateEntry::kCancelled) backToDataEntry(p);
+  if (date.end == DateEntry::kNothingTyped) return oldestDate(s.history);
+  return date.dayNumber;
 }
 
 void printLetter(Program& p, int row, int column, char letter) {
@@ -160,17 +131,6 @@ void drawOrderScreen(Program& p) {
   printLetter(p, 22, 42, 'V');
 }
 
-void drawOrderBlock(Program& p, const std::string& order) {
-  useBlockColours(p);
-  std::string cells = " " + order;
-  cells.resize(kOrderCells, ' ');
-  printAt(p, kOrderRow, kOrderColumn, cells);
-  p.screen.locate(kOrderRow, kOrderColumn + 1 + static_cast<int>(order.size()));
-  p.screen.setCursorVisible(true);
-}
-
-char capital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 void blankOrderScreen(Program& p) {
   for (int row = 13; row <= 18; ++row) printAt(p, row, 1, std::string(80, ' '));
   clearRows(p, 19);
@@ -180,44 +140,14 @@ void blankOrderScreen(Program& p) {
 // program, H the help screens and an empty order again.
 std::string enterItemOrder(Program& p) {
   drawOrderScreen(p);
-  std::string order;
+  const ItemOrderBlock block{kOrderRow, kOrderColumn, kHistoryItemLetters, checkHistoryOrder};
   for (;;) {
-    drawOrderBlock(p, order);
-    nextKey(p);
-    const Key key = p.lastKey;
-    if (p.escPressed) {
-      clearRows(p, 19);
-      backToDataEntry(p);
-    }
-    if (key.isExtended()) {
-      showError(p, kBadItemText);
-      continue;
-    }
-    const char letter = capital(key.first);
-    if (key.code() == keycode::kEnter) {
-      if (const auto message = checkHistoryOrder(order)) {
-        showError(p, *message);
-        continue;
-      }
-      return order;
-    }
-    if (key.code() == keycode::kBackspace) {
-      if (order.empty()) {
-        showError(p, p.profile.blockLimitMessage);
-      } else {
-        order.pop_back();
-      }
-      continue;
-    }
-    if (letter == 'H') {
-      clearRows(p, 19);
-      showHelp(p, kHelpFile);
-      if (p.helpShown) p.screen.clear();
-      order.clear();
-      drawOrderScreen(p);
-      continue;
-    }
-    if (const auto message = addOrderLetter(order, letter, kHistoryItemLetters)) showError(p, *message);
+    const OrderResult typed = typeItemOrder(p, block);
+    if (typed.end == OrderEnd::kEntered) return typed.order;
+    clearRows(p, 19);
+    if (typed.end == OrderEnd::kCancelled) backToDataEntry(p);
+    if (showHelp(p, kHelpFile)) p.screen.clear();
+    drawOrderScreen(p);
   }
 }
 
@@ -254,7 +184,7 @@ bool anyAveragePeriod(const HistoryHeader& header) {
 void recomputeAverages(Program& p, PriceHistory& history) {
   if (!anyAveragePeriod(history.header)) return;
   useTextColours(p);
-  printAt(p, 24, 1, "One moment please, computing moving averages ...");
+  printAt(p, 24, 1, kComputingAveragesText);
   recomputeAllAverages(history);
   clearRows(p, 24);
 }

@@ -20,8 +20,8 @@ void printInstructions(Program& p) {
   printAt(p, 23, 1, "to be followed.  Some examples:  C:\\DJEZ\\ONLINE.DOW  B:STOCKDAT.ASC  TEMPFILE");
 }
 
-std::string typedName(const Program& p) {
-  std::string name = p.field.workBuffer.substr(0, static_cast<std::size_t>(std::max(p.field.typedCount, 0)));
+std::string typedName(const FieldResult& field) {
+  std::string name = field.typed;
   name.erase(name.find_last_not_of(' ') + 1);
   return name;
 }
@@ -62,15 +62,13 @@ Opened openImportFile(Program& p, const std::string& name, FileHandle& handle) {
 std::optional<ImportFile> enterImportFileName(Program& p) {
   printInstructions(p);
   p.screen.locate(19, 40);
-  p.field.fieldLength = 36;
-  p.field.filter = FieldState::Filter::kAnyKey;
-  editField(p);
+  FieldResult field = editField(p, 36);
   for (;;) {
-    if (p.field.typedCount < 0) return std::nullopt;
-    const std::string name = typedName(p);
+    if (field.escPressed()) return std::nullopt;
+    const std::string name = typedName(field);
     if (const auto message = checkImportFileName(name)) {
       showError(p, *message);
-      continueEdit(p);
+      field = continueEdit(p);
       continue;
     }
     clearRows(p, 20);
@@ -81,7 +79,7 @@ std::optional<ImportFile> enterImportFileName(Program& p) {
       case Opened::kCancelled: return std::nullopt;
       case Opened::kTypeAgain:
         printInstructions(p);
-        continueEdit(p);
+        field = continueEdit(p);
         break;
     }
   }

@@ -1,5 +1,6 @@
 #include "update/import_record.h"
 
+#include "common/ascii_case.h"
 #include "common/program_profile.h"
 #include "update/item_reader.h"
 
@@ -13,7 +14,6 @@ bool isTickerCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '+';
 }
 
-char capital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The ticker from the start of the record; `position` then stands after it and after a closing
 // quote and any commas that follow.
@@ -23,7 +23,7 @@ std::optional<std::string> readTicker(std::string_view record, std::size_t& posi
   if (p >= record.size()) return std::nullopt;
   if (record[p] == '"') ++p;
   std::string ticker;
-  while (p < record.size() && isTickerCharacter(record[p])) ticker += capital(record[p++]);
+  while (p < record.size() && isTickerCharacter(record[p])) ticker += asciiCapital(record[p++]);
   if (ticker.empty() || ticker.size() > kTickerLength || p + 1 >= record.size()) return std::nullopt;
   if (record[p] == '"') ++p;
   while (p < record.size() && record[p] == ',') ++p;

@@ -10,6 +10,7 @@
 #include "common/screen_output.h"
 #include "update/import_file_entry.h"
 #include "update/import_record.h"
+#include "update/item_order_entry.h"
 
 namespace qk::update {
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kOrderRow = 19;
 constexpr int kBlockColumn = 67;
-constexpr int kBlockCells = 12;
 constexpr char kImportHelpFile[] = "QKPRUPD2.HLP";
 
 struct Highlight {
@@ -41,36 +41,16 @@ void drawOrderScreen(Program& p) {
   printAt(p, 23, 1, "(The ticker symbol is assumed to be the first data item in each input record.)");
   useHighlightColours(p);
   for (const Highlight& key : kOrderKeys) printAt(p, key.row, key.column, key.text);
-  useBlockColours(p);
-  printAt(p, kOrderRow, kBlockColumn, std::string(kBlockCells, ' '));
   useTextColours(p);
-}
-
-// The letter at `index` of the order (from 0) in the block, or a blank where it was taken back.
-void drawOrderCell(Program& p, std::size_t index, char letter) {
-  useBlockColours(p);
-  printAt(p, kOrderRow, kBlockColumn + 1 + static_cast<int>(index), std::string(1, letter));
-  useTextColours(p);
-}
-
-void waitInBlock(Program& p, const std::string& order) {
-  p.screen.locate(kOrderRow, kBlockColumn + 1 + static_cast<int>(order.size()));
-  p.screen.setCursorVisible(true);
-  nextKey(p);
 }
 
 // H in the order: the help screens; a shown help screen took the whole screen, so the frame
 // and the list window come back.
 void showImportHelp(Program& p, UpdateScreen& s) {
   clearRows(p, kOrderRow);
-  showHelp(p, kImportHelpFile);
-  if (!p.helpShown) return;
+  if (!showHelp(p, kImportHelpFile)) return;
   drawUpdateFrame(p, s);
   drawTableWindow(p, s);
-}
-
-char capital(std::uint8_t code) {
-  return code >= 'a' && code <= 'z' ? static_cast<char>(code - 'a' + 'A') : static_cast<char>(code);
 }
 
 PriceRow* rowOfTicker(UpdateScreen& s, const std::string& ticker) {
@@ -107,39 +87,13 @@ void askToReadOn(Program& p, FileHandle handle, const Status& status) {
 
 std::optional<std::string> enterItemOrder(Program& p, UpdateScreen& s) {
   drawOrderScreen(p);
-  std::string order;
+  const ItemOrderBlock block{kOrderRow, kBlockColumn, kItemLetters, checkItemOrder};
   for (;;) {
-    waitInBlock(p, order);
-    if (p.escPressed) return std::nullopt;
-    const Key key = p.lastKey;
-    const char letter = key.isExtended() ? '\0' : capital(key.code());
-    if (letter == static_cast<char>(keycode::kEnter)) {
-      if (const auto message = checkItemOrder(order)) {
-        showError(p, *message);
-        continue;
-      }
-      return order;
-    }
-    if (letter == static_cast<char>(keycode::kBackspace)) {
-      if (order.empty()) {
-        showError(p, p.profile.blockLimitMessage);
-        continue;
-      }
-      order.pop_back();
-      drawOrderCell(p, order.size(), ' ');
-      continue;
-    }
-    if (letter == 'H') {
-      showImportHelp(p, s);
-      drawOrderScreen(p);
-      order.clear();
-      continue;
-    }
-    if (const auto message = addOrderLetter(order, letter)) {
-      showError(p, *message);
-      continue;
-    }
-    drawOrderCell(p, order.size() - 1, letter);
+    const OrderResult typed = typeItemOrder(p, block);
+    if (typed.end == OrderEnd::kEntered) return typed.order;
+    if (typed.end == OrderEnd::kCancelled) return std::nullopt;
+    showImportHelp(p, s);
+    drawOrderScreen(p);
   }
 }
 

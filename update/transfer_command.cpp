@@ -38,17 +38,16 @@ Answer askWhichSecurities(Program& p, UpdateScreen& s) {
     clearRows(p, 19);
     printQuestion(p);
     for (;;) {
-      waitKeyAt(p, 19, 71);
-      if (p.escPressed) return Answer::kCancel;
-      const char key = p.lastKey.first;
+      const Key pressed = waitKeyAt(p, 19, 71);
+      if (escPressed(pressed)) return Answer::kCancel;
+      const char key = pressed.first;
       if (key == 'y' || key == 'Y') return Answer::kAll;
       if (key == 'n' || key == 'N') return Answer::kSelected;
       if (key == 'h' || key == 'H') break;
       wrongKey(p);
     }
     clearRows(p, 19);
-    showHelp(p, "QKDTOWK2.HLP");
-    if (p.helpShown) {
+    if (showHelp(p, "QKDTOWK2.HLP")) {
       drawUpdateFrame(p, s);
       drawTableWindow(p, s);
     }

@@ -15,7 +15,7 @@
 #include "common/messages.h"
 #include "common/screen_output.h"
 #include "update/slot_placement.h"
-#include "update/update_date.h"
+#include "update/date_entry.h"
 
 namespace qk::update {
 
@@ -43,14 +43,14 @@ void printDateInstructions(Program& p, const UpdateScreen& s) {
 std::optional<float> askUpdateDate(Program& p, const UpdateScreen& s) {
   printDateInstructions(p, s);
   p.screen.locate(19, 59);
-  float date = s.today.dayNumber;
   const float today = s.today.dayNumber;
-  const DateEntry entry = enterMmddyy(p, date, [today](float typed) -> std::optional<std::string_view> {
+  const DateResult date = enterMmddyy(p, [today](float typed) -> std::optional<std::string_view> {
     if (typed < kFirstUpdateDate || typed > today) return kDateRangeText;
     return std::nullopt;
   });
-  if (entry == DateEntry::kCancelled) return std::nullopt;
-  return date;
+  if (date.end == DateEntry::kCancelled) return std::nullopt;
+  if (date.end == DateEntry::kNothingTyped) return today;
+  return date.dayNumber;
 }
 
 // The warning, then the diskette prompt when an import read a file from a drive of its own and
@@ -124,29 +124,6 @@ void showUpdatedCount(Program& p, int updated, int kept) {
 
 }  // namespace
 
-DateEntry enterMmddyy(Program& p, float& dayNumber, const DateCheck& check) {
-  p.field.fieldLength = 6;
-  p.field.filter = FieldState::Filter::kAnyKey;
-  editField(p);
-  for (;;) {
-    if (p.field.typedCount < 0) return DateEntry::kCancelled;
-    if (p.field.typedCount == 0) return DateEntry::kNothingTyped;
-    const auto parsed = parseMmddyy(p.field.workBuffer.substr(0, 6));
-    std::optional<std::string_view> refusal;
-    if (const auto* message = std::get_if<std::string_view>(&parsed)) {
-      refusal = *message;
-    } else if (check) {
-      refusal = check(std::get<float>(parsed));
-    }
-    if (!refusal) {
-      dayNumber = std::get<float>(parsed);
-      return DateEntry::kTyped;
-    }
-    showError(p, *refusal);
-    continueEdit(p);
-  }
-}
-
 std::string rowHistoryName(const Program& p, const PriceRow& row, bool weekly) {
   std::string ticker = row.ticker;
   ticker.erase(ticker.find_last_not_of(' ') + 1);
@@ -184,7 +161,7 @@ bool writePriceHistory(Program& p, const std::string& name, const PriceHistory& 
 
 void showComputingAverages(Program& p) {
   useTextColours(p);
-  printAt(p, 24, 1, "One moment please, computing moving averages ...");
+  printAt(p, 24, 1, kComputingAveragesText);
 }
 
 void printUpdateWarning(Program& p, int row) {

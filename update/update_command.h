@@ -18,17 +18,6 @@ namespace qk::update {
 inline constexpr std::string_view kNoNewDataText = "No new data is available for update.";
 inline constexpr std::string_view kDateRangeText = "Must be between 1-1-80 and current date.";
 
-// How a date entry ended: a valid date, Enter on an empty field, or Esc.
-enum class DateEntry { kTyped, kNothingTyped, kCancelled };
-
-// A check of a date the entry has read: the message that refuses it, or nothing to accept it.
-using DateCheck = std::function<std::optional<std::string_view>(float dayNumber)>;
-
-// editField of 6 characters at the cursor. Text that is not six digits or no date of the
-// calendar, and a date `check` refuses, get their message on row 25 and the field again with
-// its text kept. On kTyped `dayNumber` holds the date; otherwise it is unchanged.
-DateEntry enterMmddyy(Program& p, float& dayNumber, const DateCheck& check = {});
-
 // The file of a table row: data path + "D" or "W" (by the run) + the ticker without its blanks
 // + ".QKP".
 std::string rowHistoryName(const Program& p, const PriceRow& row, bool weekly);

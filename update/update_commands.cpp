@@ -10,8 +10,7 @@ namespace qk::update {
 Redraw showUpdateHelp(Program& p, UpdateScreen& s) {
   drawSelection(p, s, false);
   clearRows(p, 19);
-  showHelp(p, p.profile.helpFile);
-  return p.helpShown ? Redraw::kWholeScreen : Redraw::kCommandArea;
+  return showHelp(p, p.profile.helpFile) ? Redraw::kWholeScreen : Redraw::kCommandArea;
 }
 
 Redraw exitToMenu(Program& p, UpdateScreen& s) {
@@ -25,9 +24,7 @@ Redraw exitToMenu(Program& p, UpdateScreen& s) {
     p.screen.print(" Any data that was imported or typed manually will be lost if you eXit!");
     printAt(p, 21, 1, "         Do you still want to eXit to the Master Menu screen");
     p.platform.console.beep();
-    p.yesNoAnswer = false;
-    askYesNo(p);
-    if (p.escPressed || !p.yesNoAnswer) return Redraw::kCommandArea;
+    if (!askYesNo(p).yesNoAnswer) return Redraw::kCommandArea;
   }
   handOver(p, 'M', "QKMMENU2");
 }

@@ -11,12 +11,6 @@ namespace {
 
 constexpr int kLastTableRow = kTableFirstRow + kTableRows - 1;
 
-void printDashes(Program& p, int row) {
-  useHighlightColours(p);
-  printAt(p, row, 1, std::string(80, '-'));
-  useTextColours(p);
-}
-
 bool inWindow(const UpdateScreen& s, int row) { return row >= s.window.top && row <= s.window.bottom; }
 
 int screenRowOf(const UpdateScreen& s, int row) { return kTableFirstRow + row - s.window.top; }
@@ -54,8 +48,8 @@ void drawUpdateFrame(Program& p, const UpdateScreen& s) {
                        (s.weekly ? "WEEKLY" : " DAILY") + " ---- RELEASE 2.54 ");
   printAt(p, 2, 1, " TICKER    SALES   HIGH OR    LOW OR   CURRENT   PREVIOUS    AMOUNT OF  PERCENT ");
   printAt(p, 3, 1, " SYMBOL   VOLUME      ASK       BID      PRICE     PRICE       CHANGE   OF PREV.");
-  printDashes(p, 4);
-  printDashes(p, 18);
+  printDashLine(p, 4);
+  printDashLine(p, 18);
 }
 
 void drawRowLine(Program& p, const UpdateScreen& s, int row) {

@@ -1,11 +1,11 @@
 #include "update/update_start.h"
 
 #include "common/data_file_traps.h"
-#include "common/data_folder_lock.h"
 #include "common/dialogue.h"
 #include "common/fatal_report.h"
 #include "common/hand_over.h"
 #include "common/index_file.h"
+#include "common/index_read_prompts.h"
 #include "common/keyboard.h"
 #include "common/messages.h"
 #include "common/screen_output.h"
@@ -20,35 +20,25 @@ constexpr std::size_t kMostRows = kIndexCapacity;
 
 // The listed securities, with the prompts until the index can be read or the user gives up.
 std::vector<ListedSecurity> readListing(Program& p, const UpdateScreen& s) {
-  for (;;) {
-    if (!lockDataFolder(p)) backToMenu(p, 'S');
-    showWorking(p, "One moment please, reading index data ...");
-    std::vector<ListedSecurity> listed;
-    IndexReadResult result = IndexReadResult::kMissing;
-    const Status status = listSecurities(p.platform.files, p.settings.dataPath(),
-                                         s.weekly ? HistoryKind::kWeekly : HistoryKind::kDaily, listed, result);
-    DiskAnswer answer = DiskAnswer::kGiveUp;
-    if (!status.ok()) {
-      if (!status.is(error::kDiskNotReady) && !status.is(error::kPathNotFound)) reportFatalError(p, status);
-      answer = askAfterDiskError(p, status);
-    } else if (result == IndexReadResult::kOk) {
-      clearRows(p, 22);
-      return listed;
-    } else {
-      answer = askAfterDiskProblem(p, result == IndexReadResult::kDamaged ? "Index file is damaged!" : kWrongDiskText);
-    }
-    if (answer == DiskAnswer::kGiveUp) backToMenu(p, 'S');
-  }
+  std::vector<ListedSecurity> listed;
+  const auto result = readIndexWithPrompts(p, [&](IndexReadResult& found) {
+    showWorking(p, kReadingIndexText);
+    listed.clear();
+    return listSecurities(p.platform.files, p.settings.dataPath(),
+                          s.weekly ? HistoryKind::kWeekly : HistoryKind::kDaily, listed, found);
+  });
+  if (!result) backToMenu(p, 'S');
+  clearRows(p, 22);
+  return listed;
 }
 
 [[noreturn]] void refuseTooMany(Program& p) {
-  showError(p, "Index file is too big for this program!");
+  showError(p, kIndexTooBigText);
   useTextColours(p);
   p.screen.locate(24, 1);
   printKeyPrompt(p, {"Press the ", "Esc", " key to return to the Master Menu."});
   for (;;) {
-    waitKeyAt(p, 24, 48);
-    if (p.escPressed) backToMenu(p, 'S');
+    if (escPressed(waitKeyAt(p, 24, 48))) backToMenu(p, 'S');
     wrongKey(p);
   }
 }
