@@ -230,6 +230,7 @@ BENCHMARK(BM_UpdateAllHistories)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 constexpr char kImportName[] = "PRICES.ASC";
 constexpr int kImportLines = 100000;
+const update::ItemOrder kPriceOrder = update::itemOrderOf("VABC");
 
 // "TICK",volume,high,low,close lines (four-letter tickers), every one a record the reader takes.
 std::string importFile() {
@@ -278,7 +279,7 @@ void BM_ImportPriceRecords(benchmark::State& state) {
   for (auto _ : state) {
     records = 0;
     if (!readAllLines(disk.files, kImportName, [&](const std::string& line) {
-          if (update::readPriceRecord(line, "VABC")) ++records;
+          if (update::readPriceRecord(line, kPriceOrder)) ++records;
         })) {
       state.SkipWithError("cannot read the file");
     }
@@ -289,6 +290,28 @@ void BM_ImportPriceRecords(benchmark::State& state) {
   reportRate(state, disk.size);
 }
 BENCHMARK(BM_ImportPriceRecords)->Unit(benchmark::kMillisecond);
+
+// The records alone, already in memory, taken apart: what the reader costs without the file.
+void BM_TakePriceRecordsApart(benchmark::State& state) {
+  std::vector<std::string> lines;
+  const std::string text = importFile();
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start - 1));
+    start = end + 1;
+  }
+  int records = 0;
+  for (auto _ : state) {
+    records = 0;
+    for (const std::string& line : lines) {
+      if (update::readPriceRecord(line, kPriceOrder)) ++records;
+    }
+    benchmark::DoNotOptimize(records);
+  }
+  if (records != kImportLines) state.SkipWithError("a record of the file was not taken");
+  state.counters["records"] = records;
+}
+BENCHMARK(BM_TakePriceRecordsApart)->Unit(benchmark::kMillisecond);
 
 // The lines of the file counted with fgets into a buffer on the host path: the floor of any
 // line read.
@@ -333,7 +356,7 @@ void BM_ImportAgainstLineReads(benchmark::State& state) {
     const Clock::time_point lineRead = Clock::now();
     int records = 0;
     readAllLines(disk.files, kImportName, [&](const std::string& line) {
-      if (update::readPriceRecord(line, "VABC")) ++records;
+      if (update::readPriceRecord(line, kPriceOrder)) ++records;
     });
     const Clock::time_point recordRead = Clock::now();
     benchmark::DoNotOptimize(lines);

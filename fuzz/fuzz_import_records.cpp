@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string order = orderFrom(head, qk::update::kItemLetters);
   if (const auto prices = qk::update::readPriceRecord(record, order)) {
-    require(prices->ticker.size() == 6 && prices->ticker[0] != ' ');
+    require(prices->ticker[0] != ' ');
     for (char c : prices->ticker) require((c >= 'A' && c <= 'Z') || c == '-' || c == '+' || c == ' ');
     checkValues(prices->values);
   }

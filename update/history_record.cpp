@@ -181,15 +181,6 @@ ReadDate readImportDate(std::string_view record, std::size_t position, DateOrder
   return dateAt(record, position, order, currentYear);
 }
 
-HistoryItems historyItemsOf(std::string_view order) {
-  HistoryItems items;
-  for (char letter : order) {
-    if (letter == ' ') break;
-    items.items.push_back(itemOf(letter));
-  }
-  return items;
-}
-
 std::optional<HistoryRecord> readHistoryRecord(std::string_view record, const HistoryItems& items, int currentYear) {
   record = record.substr(0, kExaminedRecordLength);
   HistoryRecord result;

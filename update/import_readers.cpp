@@ -77,6 +77,15 @@ Item itemOf(char letter) {
   }
 }
 
+ItemOrder itemOrderOf(std::string_view order) {
+  ItemOrder resolved;
+  for (char letter : order) {
+    if (letter == ' ') break;
+    resolved.items.push_back(itemOf(letter));
+  }
+  return resolved;
+}
+
 std::size_t skipImportItem(std::string_view record, std::size_t position) {
   std::size_t p = position;
   if (p >= record.size()) return p;

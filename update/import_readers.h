@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace qk::update {
 
@@ -90,6 +91,12 @@ enum class Item : std::uint8_t {
   kAsk, kBid, kClose, kPrevious, kReject, kSkip, kShares, kHundreds, kDayFirst, kMonthFirst, kYearFirst, kNone
 };
 Item itemOf(char letter);
+
+// An item order resolved once for every record of a file: its items up to its first blank.
+struct ItemOrder {
+  std::vector<Item> items;
+};
+ItemOrder itemOrderOf(std::string_view order);
 
 // The value checks of a record, completing what it leaves out: a close with a bid needs the ask
 // not below the bid and the close between them; a close alone stands for ask and bid; ask and

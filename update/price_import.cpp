@@ -73,7 +73,7 @@ char capital(std::uint8_t code) {
   return code >= 'a' && code <= 'z' ? static_cast<char>(code - 'a' + 'A') : static_cast<char>(code);
 }
 
-PriceRow* rowOfTicker(UpdateScreen& s, const std::string& ticker) {
+PriceRow* rowOfTicker(UpdateScreen& s, std::string_view ticker) {
   for (PriceRow& row : s.rows) {
     if (row.ticker == ticker) return &row;
   }
@@ -82,7 +82,7 @@ PriceRow* rowOfTicker(UpdateScreen& s, const std::string& ticker) {
 
 // The record's values into the row of its ticker; false when no row has it.
 bool takeRecord(Program& p, UpdateScreen& s, const ImportedPrices& record) {
-  PriceRow* row = rowOfTicker(s, record.ticker);
+  PriceRow* row = rowOfTicker(s, record.tickerText());
   if (row == nullptr) return false;
   row->volume = record.values.volume;
   row->high = record.values.high;
@@ -144,6 +144,7 @@ std::optional<std::string> enterItemOrder(Program& p, UpdateScreen& s) {
 }
 
 int importRecords(Program& p, UpdateScreen& s, FileHandle handle, const std::string& order) {
+  const ItemOrder items = itemOrderOf(order);
   std::string line;
   int matched = 0;
   while (!p.platform.files.endOfFile(handle)) {
@@ -152,7 +153,7 @@ int importRecords(Program& p, UpdateScreen& s, FileHandle handle, const std::str
       askToReadOn(p, handle, status);
       continue;
     }
-    if (const auto record = readPriceRecord(line, order)) matched += takeRecord(p, s, *record) ? 1 : 0;
+    if (const auto record = readPriceRecord(line, items)) matched += takeRecord(p, s, *record) ? 1 : 0;
   }
   (void)p.platform.files.close(handle);
   return matched;
