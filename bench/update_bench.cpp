@@ -293,13 +293,7 @@ BENCHMARK(BM_ImportPriceRecords)->Unit(benchmark::kMillisecond);
 
 // The records alone, already in memory, taken apart: what the reader costs without the file.
 void BM_TakePriceRecordsApart(benchmark::State& state) {
-  std::vector<std::string> lines;
-  const std::string text = importFile();
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start - 1));
-    start = end + 1;
-  }
+  const std::vector<std::string> lines = linesOf(importFile());
   int records = 0;
   for (auto _ : state) {
     records = 0;
