@@ -1,9 +1,10 @@
-// Data the benchmarks share: a full daily price history with a rising price in every slot, and
-// the reading of a text file line by line through the file layer.
+// Data the benchmarks share: a full daily price history with a rising price in every slot, the
+// lines of a text, and the reading of a text file line by line through the file layer.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/calendar.h"
 #include "common/history_format.h"
@@ -26,6 +27,17 @@ inline PriceHistory pricedDailyHistory(YearDay mostRecent) {
     slot.close = price;
   }
   return history;
+}
+
+// The lines of a text whose every line ends in CR LF, without their line ends.
+inline std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start - 1));
+    start = end + 1;
+  }
+  return lines;
 }
 
 // Each line of text file `name` given to `each`. False when the file cannot be opened or closed.

@@ -121,13 +121,7 @@ BENCHMARK(BM_ReadAgainstLineRead)->Unit(benchmark::kMicrosecond);
 
 // The records alone, already in memory, taken apart: what the readers cost without the file.
 void BM_TakeRecordsApart(benchmark::State& state) {
-  std::vector<std::string> lines;
-  const std::string text = twentyYears();
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start - 1));
-    start = end + 1;
-  }
+  const std::vector<std::string> lines = linesOf(twentyYears());
   int records = 0;
   for (auto _ : state) {
     records = 0;

@@ -1,10 +1,11 @@
 // The price update program: U over 111 daily securities with full 319-slot histories against
 // reading and writing the same 111 files with plain streams (and with the durable write steps);
-// the current-price import reader over a 100,000-line file against a plain line read of it; and
-// the bytes a terminal receives when the selector block moves inside the table window and when
-// the table scrolls one line.
+// the current-price import reader over a 100,000-line file against a plain line read of it and
+// against fgets; and the bytes a terminal receives when the selector block moves inside the
+// table window and when the table scrolls one line.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -229,6 +230,7 @@ BENCHMARK(BM_UpdateAllHistories)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 constexpr char kImportName[] = "PRICES.ASC";
 constexpr int kImportLines = 100000;
+const update::ItemOrder kPriceOrder = update::itemOrderOf("VABC");
 
 // "TICK",volume,high,low,close lines (four-letter tickers), every one a record the reader takes.
 std::string importFile() {
@@ -277,7 +279,7 @@ void BM_ImportPriceRecords(benchmark::State& state) {
   for (auto _ : state) {
     records = 0;
     if (!readAllLines(disk.files, kImportName, [&](const std::string& line) {
-          if (update::readPriceRecord(line, "VABC")) ++records;
+          if (update::readPriceRecord(line, kPriceOrder)) ++records;
         })) {
       state.SkipWithError("cannot read the file");
     }
@@ -288,6 +290,83 @@ void BM_ImportPriceRecords(benchmark::State& state) {
   reportRate(state, disk.size);
 }
 BENCHMARK(BM_ImportPriceRecords)->Unit(benchmark::kMillisecond);
+
+// The records alone, already in memory, taken apart: what the reader costs without the file.
+void BM_TakePriceRecordsApart(benchmark::State& state) {
+  const std::vector<std::string> lines = linesOf(importFile());
+  int records = 0;
+  for (auto _ : state) {
+    records = 0;
+    for (const std::string& line : lines) {
+      if (update::readPriceRecord(line, kPriceOrder)) ++records;
+    }
+    benchmark::DoNotOptimize(records);
+  }
+  if (records != kImportLines) state.SkipWithError("a record of the file was not taken");
+  state.counters["records"] = records;
+}
+BENCHMARK(BM_TakePriceRecordsApart)->Unit(benchmark::kMillisecond);
+
+// The lines of the file counted with fgets into a buffer on the host path: the floor of any
+// line read.
+std::size_t fgetsLines(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return 0;
+  char buffer[256];
+  std::size_t lines = 0;
+  while (std::fgets(buffer, sizeof buffer, file) != nullptr) ++lines;
+  std::fclose(file);
+  return lines;
+}
+
+void BM_ImportFgets(benchmark::State& state) {
+  ImportDisk disk;
+  const std::string path = disk.folder.file(kImportName);
+  std::size_t lines = 0;
+  for (auto _ : state) {
+    lines = fgetsLines(path);
+    benchmark::DoNotOptimize(lines);
+  }
+  if (lines != kImportLines) state.SkipWithError("cannot read the file");
+  state.counters["lines"] = static_cast<double>(lines);
+  reportRate(state, disk.size);
+}
+BENCHMARK(BM_ImportFgets)->Unit(benchmark::kMillisecond);
+
+// The read with every record taken against fgets and against the plain line read, the three
+// timed in each iteration one after the other, so that the load of a shared machine weighs on
+// them alike: the medians of the iterations' ratios.
+void BM_ImportAgainstLineReads(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  ImportDisk disk;
+  const std::string path = disk.folder.file(kImportName);
+  std::vector<double> perFgets;
+  std::vector<double> perLineRead;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    std::size_t lines = fgetsLines(path);
+    const Clock::time_point fgetsDone = Clock::now();
+    readAllLines(disk.files, kImportName, [&](const std::string&) { ++lines; });
+    const Clock::time_point lineRead = Clock::now();
+    int records = 0;
+    readAllLines(disk.files, kImportName, [&](const std::string& line) {
+      if (update::readPriceRecord(line, kPriceOrder)) ++records;
+    });
+    const Clock::time_point recordRead = Clock::now();
+    benchmark::DoNotOptimize(lines);
+    benchmark::DoNotOptimize(records);
+    if (records != kImportLines) state.SkipWithError("a record of the file was not taken");
+    perFgets.push_back(std::chrono::duration<double>(recordRead - lineRead) / (fgetsDone - start));
+    perLineRead.push_back(std::chrono::duration<double>(recordRead - lineRead) / (lineRead - fgetsDone));
+  }
+  const auto median = [](std::vector<double>& ratios) {
+    std::sort(ratios.begin(), ratios.end());
+    return ratios.empty() ? 0.0 : ratios[ratios.size() / 2];
+  };
+  state.counters["read_per_fgets"] = median(perFgets);
+  state.counters["read_per_line_read"] = median(perLineRead);
+}
+BENCHMARK(BM_ImportAgainstLineReads)->Unit(benchmark::kMillisecond);
 
 // ---- browsing the table ----
 

@@ -1,7 +1,8 @@
 // Arbitrary lines of an ASCII import file, read with an item order drawn from the first bytes:
 // the readers never crash or read past the record, a record they take satisfies the value
 // checks (a close between bid and ask, volumes and prices in range, a valid date in range), and
-// the numbers, dates and history records they read are those of the straightforward readers.
+// the numbers, dates and records of both imports they read are those of the straightforward
+// readers.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -103,8 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkReaders(record);
 
   const std::string order = orderFrom(head, qk::update::kItemLetters);
-  if (const auto prices = qk::update::readPriceRecord(record, order)) {
-    require(prices->ticker.size() == 6 && prices->ticker[0] != ' ');
+  const auto prices = qk::update::readPriceRecord(record, order);
+  require(prices == qk::update::reference::readPriceRecord(record, order));
+  if (prices) {
+    require(prices->ticker[0] != ' ');
     for (char c : prices->ticker) require((c >= 'A' && c <= 'Z') || c == '-' || c == '+' || c == ' ');
     checkValues(prices->values);
   }

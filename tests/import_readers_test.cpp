@@ -38,6 +38,19 @@ class RecordMaker {
     return record;
   }
 
+  // A record of the current-price import: a ticker of none to eight characters (some of them no
+  // ticker characters) after blanks or control characters, maybe quoted, then commas and a record
+  // as next() makes it.
+  std::string priceRecord() {
+    std::string record(static_cast<std::size_t>(pick(0, 2)), pick(0, 1) ? ' ' : '\t');
+    const bool quoted = pick(0, 2) == 0;
+    if (quoted) record += '"';
+    for (int i = pick(0, 8); i > 0; --i) record += "AbZqx-+9_"[pick(0, 8)];
+    if (quoted && pick(0, 3)) record += '"';
+    record += std::string(static_cast<std::size_t>(pick(0, 2)), ',') + (pick(0, 1) ? " " : "");
+    return record + next();
+  }
+
  private:
   int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
@@ -140,6 +153,22 @@ TEST(ImportReaders, RecordsAsTheStepByStepReaders) {
     for (const std::string_view order : kOrders) {
       const auto expected = reference::readRecord(record, order, kThisYear);
       ASSERT_EQ(readHistoryRecord(record, order, kThisYear), expected) << order;
+      taken += expected.has_value();
+    }
+  }
+  EXPECT_GT(taken, 1000) << "the records must exercise the taken path too";
+}
+
+TEST(ImportReaders, PriceRecordsAsTheStepByStepReaders) {
+  RecordMaker maker;
+  constexpr std::string_view kOrders[] = {"ABCPV", "CV", "C", "RRSC", "PCU", "BAC V", "SABCU", "CPSV"};
+  int taken = 0;
+  for (int n = 0; n < 100000; ++n) {
+    const std::string record = maker.priceRecord();
+    SCOPED_TRACE(record);
+    for (const std::string_view order : kOrders) {
+      const auto expected = reference::readPriceRecord(record, order);
+      ASSERT_EQ(readPriceRecord(record, order), expected) << order;
       taken += expected.has_value();
     }
   }

@@ -62,8 +62,10 @@ struct RecordCase {
   std::optional<ImportedPrices> expected;
 };
 
-ImportedPrices prices(const char* ticker, float volume, float high, float low, float close, float previous) {
-  return ImportedPrices{ticker, ItemValues{volume, high, low, close}, previous};
+ImportedPrices prices(std::string_view ticker, float volume, float high, float low, float close, float previous) {
+  ImportedPrices record{{}, ItemValues{volume, high, low, close}, previous};
+  ticker.copy(record.ticker.data(), record.ticker.size());
+  return record;
 }
 
 const RecordCase kRecordCases[] = {

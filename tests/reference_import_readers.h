@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/calendar.h"
 #include "update/history_record.h"
 #include "update/import_readers.h"
+#include "update/import_record.h"
 
 namespace qk::update::reference {
 
@@ -183,6 +185,49 @@ inline ReadDate readDate(std::string_view record, std::size_t position, DateOrde
     if (end < record.size() && record[end] == ',') ++end;
   }
   return {dayNumberOfFields(fields, currentYear), end};
+}
+
+// The ticker built character by character, then padded.
+inline std::optional<std::string> readTicker(std::string_view record, std::size_t& position) {
+  std::size_t p = 0;
+  while (p < record.size() && static_cast<unsigned char>(record[p]) <= ' ') ++p;
+  if (p >= record.size()) return std::nullopt;
+  if (record[p] == '"') ++p;
+  std::string ticker;
+  for (; p < record.size(); ++p) {
+    const char c = record[p];
+    if (c >= 'a' && c <= 'z') ticker += static_cast<char>(c - 'a' + 'A');
+    else if ((c >= 'A' && c <= 'Z') || c == '-' || c == '+') ticker += c;
+    else break;
+  }
+  if (ticker.empty() || ticker.size() > 6 || p + 1 >= record.size()) return std::nullopt;
+  if (record[p] == '"') ++p;
+  while (p < record.size() && record[p] == ',') ++p;
+  position = p;
+  ticker.resize(6, ' ');
+  return ticker;
+}
+
+inline std::optional<ImportedPrices> readPriceRecord(std::string_view record, std::string_view order) {
+  record = record.substr(0, kExaminedRecordLength);
+  std::size_t position = 0;
+  const std::optional<std::string> ticker = readTicker(record, position);
+  if (!ticker) return std::nullopt;
+  ImportedPrices result;
+  ticker->copy(result.ticker.data(), result.ticker.size());
+  for (char letter : order) {
+    if (letter == ' ') break;
+    if (letter == 'P') {
+      const ReadNumber number = readNumber(record, position);
+      position = number.next;
+      result.previous = static_cast<float>(number.value);
+      if (!(number.value >= 0.001 && number.value <= 4999.999)) return std::nullopt;
+    } else if (!readItem(record, position, letter, result.values)) {
+      return std::nullopt;
+    }
+  }
+  if (!completePrices(result.values)) return std::nullopt;
+  return result;
 }
 
 inline std::optional<HistoryRecord> readRecord(std::string_view record, std::string_view order, int currentYear) {

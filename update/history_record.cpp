@@ -1,6 +1,7 @@
 #include "update/history_record.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 #include "common/calendar.h"
@@ -50,11 +51,27 @@ bool isSeparatedFirstRun(std::size_t length, DateOrder order) {
 }
 
 // The days of each month (1-12) and the days of the year before its first, in a year that is
-// not a leap year and in one that is.
-constexpr int kMonthDays[2][13] = {{0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
-                                   {0, 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}};
-constexpr int kDaysBeforeMonth[2][13] = {{0, 0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334},
-                                         {0, 0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335}};
+// not a leap year and in one that is, taken from the civil calendar's 2001 and 2000 when the
+// program is built: the suite has a leap year in every fourth year, and those two follow it. A
+// record's date is looked up in them rather than checked and counted with the calendar types
+// at run time, which made the records of the history import 14% slower to take apart.
+struct MonthTables {
+  int days[2][13] = {};
+  int daysBefore[2][13] = {};
+};
+
+constexpr MonthTables kMonths = [] {
+  using namespace std::chrono;
+  MonthTables tables;
+  for (const int leapYear : {0, 1}) {
+    const year civil{leapYear == 1 ? 2000 : 2001};
+    for (unsigned m = 1; m <= 12; ++m) {
+      tables.days[leapYear][m] = static_cast<int>(unsigned{(civil / month{m} / last).day()});
+      tables.daysBefore[leapYear][m] = (sys_days{civil / month{m} / 1} - sys_days{civil / January / 1}).count();
+    }
+  }
+  return tables;
+}();
 
 [[gnu::always_inline]] inline float dayNumberOfFields(const DateFields& fields, int currentYear) {
   if (fields.year < 1980 || fields.year > currentYear) return 0;
@@ -63,8 +80,8 @@ constexpr int kDaysBeforeMonth[2][13] = {{0, 0, 31, 59, 90, 120, 151, 181, 212, 
   const int day = fields.day;
   if (month < 1 || month > 12 || day < 1) return 0;
   const int leapYear = offset % 4 == 0 ? 1 : 0;  // the offset is 60 or more here
-  if (day > kMonthDays[leapYear][month]) return 0;
-  return static_cast<float>(offset * 1000 + kDaysBeforeMonth[leapYear][month] + day);  // as dayNumberOf
+  if (day > kMonths.days[leapYear][month]) return 0;
+  return static_cast<float>(offset * 1000 + kMonths.daysBefore[leapYear][month] + day);  // as dayNumberOf
 }
 
 DateOrder dateOrderOf(Item item) {
@@ -179,15 +196,6 @@ struct CommonDate {
 
 ReadDate readImportDate(std::string_view record, std::size_t position, DateOrder order, int currentYear) {
   return dateAt(record, position, order, currentYear);
-}
-
-HistoryItems historyItemsOf(std::string_view order) {
-  HistoryItems items;
-  for (char letter : order) {
-    if (letter == ' ') break;
-    items.items.push_back(itemOf(letter));
-  }
-  return items;
 }
 
 std::optional<HistoryRecord> readHistoryRecord(std::string_view record, const HistoryItems& items, int currentYear) {

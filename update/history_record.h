@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "update/import_readers.h"
 
@@ -33,11 +32,9 @@ struct HistoryRecord {
   bool operator==(const HistoryRecord&) const = default;
 };
 
-// An item order resolved once for every record of a file: its items up to its first blank.
-struct HistoryItems {
-  std::vector<Item> items;
-};
-HistoryItems historyItemsOf(std::string_view order);
+// An item order of "DMYABCSUVR" letters resolved once for every record of a file.
+using HistoryItems = ItemOrder;
+inline HistoryItems historyItemsOf(std::string_view order) { return itemOrderOf(order); }
 
 // The record read with `items`, or nothing when an item cannot be read, is out of range, or the
 // values fail the checks of both imports.

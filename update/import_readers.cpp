@@ -1,6 +1,8 @@
 #include "update/import_readers.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
@@ -8,14 +10,15 @@
 
 namespace qk::update {
 
-DigitRun continueDigitRun(std::string_view record, std::size_t position, std::int64_t exact) {
+namespace {
+
+// The rest of a run whose first kExactDigits digits from `position` are worth `exact`.
+DigitRun continueDigitRun(std::string_view record, std::size_t position, std::uint64_t exact) {
   double value = static_cast<double>(exact);
   std::size_t end = position + kExactDigits;
   for (; end < record.size() && isImportDigit(record[end]); ++end) value = value * 10 + (record[end] - '0');
   return DigitRun{end - position, value};
 }
-
-namespace {
 
 // 10 to the power `n` as repeated multiplication by 10 gives it: exact up to 10^22.
 double powerOfTen(std::size_t n) {
@@ -29,6 +32,19 @@ double powerOfTen(std::size_t n) {
 }
 
 }  // namespace
+
+DigitRun readDigitRun(std::string_view record, std::size_t position) {
+  if (position >= record.size()) return DigitRun{};
+  const char* const first = record.data() + position;
+  const char* const end = record.data() + record.size();
+  // An unsigned integer takes no sign; none or too few digits leave it 0.
+  std::uint64_t exact = 0;
+  const char* const exactLast = end - first > std::ptrdiff_t{kExactDigits} ? first + kExactDigits : end;
+  const char* const exactEnd = std::from_chars(first, exactLast, exact).ptr;
+  const auto length = static_cast<std::size_t>(exactEnd - first);
+  if (length == kExactDigits && exactEnd != end && isImportDigit(*exactEnd)) return continueDigitRun(record, position, exact);
+  return DigitRun{length, static_cast<double>(exact)};
+}
 
 ReadNumber readLongDecimals(std::string_view record, double whole, std::size_t first) {
   const DigitRun digits = readDigitRun(record, first);
@@ -75,6 +91,15 @@ Item itemOf(char letter) {
     case 'Y': return Item::kYearFirst;
     default: return Item::kNone;
   }
+}
+
+ItemOrder itemOrderOf(std::string_view order) {
+  ItemOrder resolved;
+  for (char letter : order) {
+    if (letter == ' ') break;
+    resolved.items.push_back(itemOf(letter));
+  }
+  return resolved;
 }
 
 std::size_t skipImportItem(std::string_view record, std::size_t position) {

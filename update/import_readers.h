@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace qk::update {
 
@@ -27,23 +28,8 @@ struct DigitRun {
 // as the digits are taken one by one.
 inline constexpr std::size_t kExactDigits = 15;
 
-// The rest of a run whose first kExactDigits digits from `position` are worth `exact`.
-DigitRun continueDigitRun(std::string_view record, std::size_t position, std::int64_t exact);
-
-// The run of digits from `position` (none at or past the end) and its value, in one pass.
-inline DigitRun readDigitRun(std::string_view record, std::size_t position) {
-  const std::size_t size = record.size();
-  if (position >= size) return DigitRun{};
-  const std::size_t exactEnd = size - position > kExactDigits ? position + kExactDigits : size;
-  std::int64_t exact = 0;
-  for (std::size_t end = position; end < exactEnd; ++end) {
-    const unsigned digit = static_cast<unsigned char>(record[end]) - unsigned{'0'};
-    if (digit > 9) return DigitRun{end - position, static_cast<double>(exact)};
-    exact = exact * 10 + digit;
-  }
-  if (exactEnd < size) return continueDigitRun(record, position, exact);
-  return DigitRun{exactEnd - position, static_cast<double>(exact)};
-}
+// The run of digits from `position` (none at or past the end) and its value.
+DigitRun readDigitRun(std::string_view record, std::size_t position);
 
 // A number as read, in double precision: the range checks and the rounding of a volume work on
 // it, and only what passes is stored as a single.
@@ -90,6 +76,12 @@ enum class Item : std::uint8_t {
   kAsk, kBid, kClose, kPrevious, kReject, kSkip, kShares, kHundreds, kDayFirst, kMonthFirst, kYearFirst, kNone
 };
 Item itemOf(char letter);
+
+// An item order resolved once for every record of a file: its items up to its first blank.
+struct ItemOrder {
+  std::vector<Item> items;
+};
+ItemOrder itemOrderOf(std::string_view order);
 
 // The value checks of a record, completing what it leaves out: a close with a bid needs the ask
 // not below the bid and the close between them; a close alone stands for ask and bid; ask and

@@ -8,44 +8,41 @@ namespace qk::update {
 
 namespace {
 
-constexpr std::size_t kTickerLength = 6;
-
 bool isTickerCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '+';
 }
 
 
-// The ticker from the start of the record; `position` then stands after it and after a closing
-// quote and any commas that follow.
-std::optional<std::string> readTicker(std::string_view record, std::size_t& position) {
+// The ticker from the start of the record into `ticker`, read where it stands; `position` then
+// stands after it and after a closing quote and any commas that follow. False when the record
+// has none.
+bool readTicker(std::string_view record, std::size_t& position, std::array<char, kTickerLength>& ticker) {
   std::size_t p = 0;
   while (p < record.size() && static_cast<unsigned char>(record[p]) <= ' ') ++p;
-  if (p >= record.size()) return std::nullopt;
+  if (p >= record.size()) return false;
   if (record[p] == '"') ++p;
-  std::string ticker;
-  while (p < record.size() && isTickerCharacter(record[p])) ticker += asciiCapital(record[p++]);
-  if (ticker.empty() || ticker.size() > kTickerLength || p + 1 >= record.size()) return std::nullopt;
+  const std::size_t first = p;
+  while (p < record.size() && isTickerCharacter(record[p])) ++p;
+  const std::size_t length = p - first;
+  if (length == 0 || length > kTickerLength || p + 1 >= record.size()) return false;
+  ticker.fill(' ');
+  for (std::size_t i = 0; i < length; ++i) ticker[i] = asciiCapital(record[first + i]);
   if (record[p] == '"') ++p;
   while (p < record.size() && record[p] == ',') ++p;
-  ticker.resize(kTickerLength, ' ');
   position = p;
-  return ticker;
+  return true;
 }
 
 bool contains(std::string_view order, char letter) { return order.find(letter) != std::string_view::npos; }
 
 }  // namespace
 
-std::optional<ImportedPrices> readPriceRecord(std::string_view record, std::string_view order) {
+std::optional<ImportedPrices> readPriceRecord(std::string_view record, const ItemOrder& items) {
   record = record.substr(0, kExaminedRecordLength);
   std::size_t position = 0;
-  std::optional<std::string> ticker = readTicker(record, position);
-  if (!ticker) return std::nullopt;
   ImportedPrices prices;
-  prices.ticker = std::move(*ticker);
-  for (char letter : order) {
-    if (letter == ' ') break;
-    const Item item = itemOf(letter);
+  if (!readTicker(record, position, prices.ticker)) return std::nullopt;
+  for (const Item item : items.items) {
     if (item == Item::kPrevious) {
       const ReadNumber number = numberAt(record, position);
       position = number.next;
@@ -57,6 +54,10 @@ std::optional<ImportedPrices> readPriceRecord(std::string_view record, std::stri
   }
   if (!completePrices(prices.values)) return std::nullopt;
   return prices;
+}
+
+std::optional<ImportedPrices> readPriceRecord(std::string_view record, std::string_view order) {
+  return readPriceRecord(record, itemOrderOf(order));
 }
 
 std::optional<std::string_view> addOrderLetter(std::string& order, char letter, std::string_view itemLetters) {

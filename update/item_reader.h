@@ -16,7 +16,10 @@ namespace qk::update {
 // The digits from `p` up to `end`, `p` moved past them, and their value as an integer: exact for
 // up to kExactDigits of them (the value of a longer run wraps, and the caller reads it again).
 // Where four bytes are left the first four are tested without the end test: the runs of a
-// record are short, and the end test is a good part of each step.
+// record are short, and the end test is a good part of each step. std::from_chars, which the
+// compiler calls rather than takes in, made the records of the current-price import 60% and
+// those of the history import 37% slower to take apart; it reads the rare long runs instead
+// (readDigitRun).
 [[gnu::always_inline]] inline std::uint64_t takeDigits(const char*& p, const char* end) {
   const auto digitAt = [&p](int i) { return static_cast<unsigned>(static_cast<unsigned char>(p[i])) - unsigned{'0'}; };
   std::uint64_t value = 0;

@@ -53,7 +53,7 @@ void showImportHelp(Program& p, UpdateScreen& s) {
   drawTableWindow(p, s);
 }
 
-PriceRow* rowOfTicker(UpdateScreen& s, const std::string& ticker) {
+PriceRow* rowOfTicker(UpdateScreen& s, std::string_view ticker) {
   for (PriceRow& row : s.rows) {
     if (row.ticker == ticker) return &row;
   }
@@ -62,7 +62,7 @@ PriceRow* rowOfTicker(UpdateScreen& s, const std::string& ticker) {
 
 // The record's values into the row of its ticker; false when no row has it.
 bool takeRecord(Program& p, UpdateScreen& s, const ImportedPrices& record) {
-  PriceRow* row = rowOfTicker(s, record.ticker);
+  PriceRow* row = rowOfTicker(s, record.tickerText());
   if (row == nullptr) return false;
   row->volume = record.values.volume;
   row->high = record.values.high;
@@ -98,6 +98,7 @@ std::optional<std::string> enterItemOrder(Program& p, UpdateScreen& s) {
 }
 
 int importRecords(Program& p, UpdateScreen& s, FileHandle handle, const std::string& order) {
+  const ItemOrder items = itemOrderOf(order);
   std::string line;
   int matched = 0;
   while (!p.platform.files.endOfFile(handle)) {
@@ -106,7 +107,7 @@ int importRecords(Program& p, UpdateScreen& s, FileHandle handle, const std::str
       askToReadOn(p, handle, status);
       continue;
     }
-    if (const auto record = readPriceRecord(line, order)) matched += takeRecord(p, s, *record) ? 1 : 0;
+    if (const auto record = readPriceRecord(line, items)) matched += takeRecord(p, s, *record) ? 1 : 0;
   }
   (void)p.platform.files.close(handle);
   return matched;
