@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/calendar.h"
-#include "common/history_format.h"
+#include "common/data/calendar.h"
+#include "common/data/history_format.h"
 #include "platform/file_system.h"
 
 namespace qk {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "bench/bench_data.h"
-#include "common/moving_averages.h"
+#include "common/data/moving_averages.h"
 #include "entry/entry_screen.h"
 
 namespace qk {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench/bench_data.h"
-#include "common/calendar.h"
-#include "common/history_format.h"
-#include "common/mbf.h"
+#include "common/data/calendar.h"
+#include "common/data/history_format.h"
+#include "common/data/mbf.h"
 
 namespace qk {
 namespace {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "bench/bench_data.h"
-#include "common/calendar.h"
-#include "common/history_format.h"
-#include "common/index_format.h"
-#include "common/program.h"
-#include "common/settings_record.h"
+#include "common/data/calendar.h"
+#include "common/data/history_format.h"
+#include "common/data/index_format.h"
+#include "common/screen/program.h"
+#include "common/data/settings_record.h"
 #include "entry/data_entry.h"
 #include "platform/fake/fake_platform.h"
 #include "bench/screen_update.h"

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bench/bench_data.h"
-#include "common/index_format.h"
-#include "common/moving_averages.h"
-#include "common/settings_record.h"
+#include "common/data/index_format.h"
+#include "common/data/moving_averages.h"
+#include "common/data/settings_record.h"
 #include "export/export_command.h"
 #include "export/history_csv.h"
 #include "platform/command_host.h"

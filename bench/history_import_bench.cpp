@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "bench/bench_data.h"
-#include "common/calendar.h"
-#include "common/history_format.h"
-#include "common/moving_averages.h"
+#include "common/data/calendar.h"
+#include "common/data/history_format.h"
+#include "common/data/moving_averages.h"
 #include "platform/fake/scratch_folder.h"
 #include "platform/posix_file_system.h"
 #include "update/history_record.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/index_format.h"
-#include "common/intent_record.h"
+#include "common/data/index_format.h"
+#include "common/data/intent_record.h"
 #include "platform/fake/scratch_folder.h"
 #include "platform/posix_file_system.h"
 

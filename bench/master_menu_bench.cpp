@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "common/start_up.h"
+#include "common/screen/start_up.h"
 #include "menu/master_menu.h"
 #include "platform/fake/fake_platform.h"
 #include "tests/support/pseudo_terminal.h"

@@ -2,7 +2,7 @@
 // one plain pass over the same slots that sums their closes.
 #include <benchmark/benchmark.h>
 
-#include "common/moving_averages.h"
+#include "common/data/moving_averages.h"
 
 namespace qk {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/index_format.h"
-#include "common/settings_record.h"
+#include "common/data/index_format.h"
+#include "common/data/settings_record.h"
 #include "platform/fake/fake_platform.h"
 #include "bench/screen_update.h"
 #include "select/stock_select.h"

@@ -3,15 +3,15 @@
 #include <optional>
 #include <string>
 
-#include "common/data_file_traps.h"
-#include "common/dialogue.h"
-#include "common/fatal_report.h"
-#include "common/interrupted_change.h"
-#include "common/messages.h"
-#include "common/moving_averages.h"
-#include "common/number_input.h"
-#include "common/picture.h"
-#include "common/screen_output.h"
+#include "common/screen/data_file_traps.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/fatal_report.h"
+#include "common/screen/interrupted_change.h"
+#include "common/screen/messages.h"
+#include "common/data/moving_averages.h"
+#include "common/screen/number_input.h"
+#include "common/data/picture.h"
+#include "common/screen/screen_output.h"
 #include "entry/adjustment.h"
 #include "entry/signed_number.h"
 

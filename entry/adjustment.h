@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "common/history_format.h"
-#include "common/index_format.h"
+#include "common/data/history_format.h"
+#include "common/data/index_format.h"
 
 namespace qk::entry {
 

@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "common/data_file_traps.h"
-#include "common/dialogue.h"
-#include "common/messages.h"
-#include "common/moving_averages.h"
-#include "common/number_input.h"
-#include "common/screen_output.h"
+#include "common/screen/data_file_traps.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/messages.h"
+#include "common/data/moving_averages.h"
+#include "common/screen/number_input.h"
+#include "common/screen/screen_output.h"
 
 namespace qk::entry {
 

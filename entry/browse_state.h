@@ -8,9 +8,9 @@
 
 #include <string_view>
 
-#include "common/browse_key.h"
-#include "common/history_format.h"
-#include "common/list_window.h"
+#include "common/screen/browse_key.h"
+#include "common/data/history_format.h"
+#include "common/screen/list_window.h"
 
 namespace qk::entry {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "common/calendar.h"
+#include "common/data/calendar.h"
 #include "entry/chart_plot.h"
 #include "entry/chart_scales.h"
 

@@ -1,7 +1,7 @@
 // The date labels under the time axis: a tick and the month, day and year of some shown slots.
 #pragma once
 
-#include "common/history_format.h"
+#include "common/data/history_format.h"
 #include "entry/chart_view.h"
 #include "platform/graphics_screen.h"
 

@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "common/hand_over.h"
-#include "common/help_viewer.h"
-#include "common/key_loop.h"
-#include "common/keyboard.h"
-#include "common/messages.h"
-#include "common/start_up.h"
+#include "common/screen/hand_over.h"
+#include "common/screen/help_viewer.h"
+#include "common/screen/key_loop.h"
+#include "common/screen/keyboard.h"
+#include "common/screen/messages.h"
+#include "common/screen/start_up.h"
 #include "entry/chart_draw.h"
 #include "entry/chart_message_row.h"
 #include "entry/chart_print.h"

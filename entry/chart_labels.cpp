@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "common/picture.h"
+#include "common/data/picture.h"
 
 namespace qk::entry {
 

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "common/program.h"
+#include "common/screen/program.h"
 #include "platform/graphics_screen.h"
 
 namespace qk::entry {

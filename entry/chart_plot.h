@@ -2,7 +2,7 @@
 // average as a dash, the last average as a line with its breaks, and the volume bar.
 #pragma once
 
-#include "common/history_format.h"
+#include "common/data/history_format.h"
 #include "entry/chart_draw.h"
 #include "entry/chart_scales.h"
 #include "entry/chart_view.h"

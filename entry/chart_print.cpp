@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "common/ascii_case.h"
-#include "common/keyboard.h"
-#include "common/picture.h"
+#include "common/data/ascii_case.h"
+#include "common/screen/keyboard.h"
+#include "common/data/picture.h"
 #include "entry/chart_message_row.h"
 #include "platform/graphics_png.h"
 

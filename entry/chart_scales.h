@@ -2,7 +2,7 @@
 // that turn a price or a volume into a screen row, logarithmic or linear.
 #pragma once
 
-#include "common/history_format.h"
+#include "common/data/history_format.h"
 #include "entry/chart_view.h"
 
 namespace qk::entry {

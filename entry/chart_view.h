@@ -3,7 +3,7 @@
 // end to the right end in chronological order, wrapping past slot N.
 #pragma once
 
-#include "common/history_format.h"
+#include "common/data/history_format.h"
 
 namespace qk::entry {
 

@@ -1,8 +1,8 @@
 #include "entry/data_entry.h"
 
-#include "common/hang_up.h"
-#include "common/key_loop.h"
-#include "common/messages.h"
+#include "common/screen/hang_up.h"
+#include "common/screen/key_loop.h"
+#include "common/screen/messages.h"
 #include "entry/adjust_commands.h"
 #include "entry/average_command.h"
 #include "entry/entry_screen.h"

@@ -2,7 +2,7 @@
 // and data item, with the commands that enter, correct and adjust its prices.
 #pragma once
 
-#include "common/program.h"
+#include "common/screen/program.h"
 
 namespace qk::entry {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "common/calendar.h"
-#include "common/dialogue.h"
-#include "common/picture.h"
-#include "common/screen_output.h"
+#include "common/data/calendar.h"
+#include "common/screen/dialogue.h"
+#include "common/data/picture.h"
+#include "common/screen/screen_output.h"
 
 namespace qk::entry {
 

@@ -1,6 +1,6 @@
-#include "common/data_file_traps.h"
-#include "common/dialogue.h"
-#include "common/history_file.h"
+#include "common/screen/data_file_traps.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/history_file.h"
 #include "entry/entry_screen.h"
 
 namespace qk::entry {

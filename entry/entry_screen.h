@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "common/history_format.h"
-#include "common/index_file.h"
-#include "common/program.h"
+#include "common/data/history_format.h"
+#include "common/screen/index_file.h"
+#include "common/screen/program.h"
 #include "entry/browse_state.h"
 #include "entry/header_figures.h"
 #include "entry/holding_totals.h"

@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "common/data_file_traps.h"
-#include "common/dialogue.h"
-#include "common/disk_prompts.h"
-#include "common/fatal_report.h"
-#include "common/hand_over.h"
-#include "common/history_file.h"
-#include "common/index_read_prompts.h"
-#include "common/keyboard.h"
-#include "common/messages.h"
-#include "common/screen_output.h"
-#include "common/start_up.h"
+#include "common/screen/data_file_traps.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/disk_prompts.h"
+#include "common/screen/fatal_report.h"
+#include "common/screen/hand_over.h"
+#include "common/screen/history_file.h"
+#include "common/screen/index_read_prompts.h"
+#include "common/screen/keyboard.h"
+#include "common/screen/messages.h"
+#include "common/screen/screen_output.h"
+#include "common/screen/start_up.h"
 
 namespace qk::entry {
 

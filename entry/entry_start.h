@@ -3,7 +3,7 @@
 // them cannot be used.
 #pragma once
 
-#include "common/program.h"
+#include "common/screen/program.h"
 #include "entry/entry_screen.h"
 
 namespace qk::entry {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/picture.h"
+#include "common/data/picture.h"
 #include "entry/signed_number.h"
 
 namespace qk::entry {

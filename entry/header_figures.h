@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "common/index_format.h"
+#include "common/data/index_format.h"
 
 namespace qk::entry {
 

@@ -1,9 +1,9 @@
 #include "entry/leave_commands.h"
 
-#include "common/hand_over.h"
-#include "common/help_viewer.h"
-#include "common/messages.h"
-#include "common/start_up.h"
+#include "common/screen/hand_over.h"
+#include "common/screen/help_viewer.h"
+#include "common/screen/messages.h"
+#include "common/screen/start_up.h"
 #include "entry/chart_keys.h"
 
 namespace qk::entry {

@@ -1,7 +1,7 @@
 #include "entry/list_line.h"
 
-#include "common/calendar.h"
-#include "common/picture.h"
+#include "common/data/calendar.h"
+#include "common/data/picture.h"
 
 namespace qk::entry {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/history_format.h"
+#include "common/data/history_format.h"
 
 namespace qk::entry {
 

@@ -3,11 +3,11 @@
 #include <array>
 #include <cmath>
 
-#include "common/binary_fields.h"
-#include "common/calendar.h"
-#include "common/mbf.h"
-#include "common/picture.h"
-#include "common/random_file.h"
+#include "common/data/binary_fields.h"
+#include "common/data/calendar.h"
+#include "common/data/mbf.h"
+#include "common/data/picture.h"
+#include "common/data/random_file.h"
 
 namespace qk::entry {
 

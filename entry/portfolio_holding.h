@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/program.h"
+#include "common/screen/program.h"
 #include "entry/chart_draw.h"
 #include "entry/holding_totals.h"
 #include "platform/file_system.h"

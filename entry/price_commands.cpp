@@ -1,12 +1,12 @@
 #include "entry/price_commands.h"
 
-#include "common/dialogue.h"
-#include "common/item_field.h"
-#include "common/messages.h"
-#include "common/moving_averages.h"
-#include "common/ring_steps.h"
-#include "common/screen_output.h"
-#include "common/value_rules.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/item_field.h"
+#include "common/screen/messages.h"
+#include "common/data/moving_averages.h"
+#include "common/data/ring_steps.h"
+#include "common/screen/screen_output.h"
+#include "common/data/value_rules.h"
 
 namespace qk::entry {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "common/calendar.h"
-#include "common/picture.h"
+#include "common/data/calendar.h"
+#include "common/data/picture.h"
 #include "entry/signed_number.h"
 
 namespace qk::entry {

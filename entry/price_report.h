@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/history_format.h"
-#include "common/index_format.h"
+#include "common/data/history_format.h"
+#include "common/data/index_format.h"
 #include "entry/header_figures.h"
 
 namespace qk::entry {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "common/dialogue.h"
-#include "common/keyboard.h"
-#include "common/messages.h"
-#include "common/screen_output.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/keyboard.h"
+#include "common/screen/messages.h"
+#include "common/screen/screen_output.h"
 #include "entry/price_report.h"
 
 namespace qk::entry {

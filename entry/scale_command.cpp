@@ -1,9 +1,9 @@
 #include "entry/scale_command.h"
 
-#include "common/ascii_case.h"
-#include "common/keyboard.h"
-#include "common/messages.h"
-#include "common/screen_output.h"
+#include "common/data/ascii_case.h"
+#include "common/screen/keyboard.h"
+#include "common/screen/messages.h"
+#include "common/screen/screen_output.h"
 
 namespace qk::entry {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "common/calendar.h"
+#include "common/data/calendar.h"
 #include "platform/cp437.h"
 
 namespace qk::exporter {

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string_view>
 
-#include "common/binary_fields.h"
-#include "common/history_file.h"
-#include "common/index_file.h"
-#include "common/random_file.h"
-#include "common/settings_record.h"
+#include "common/data/binary_fields.h"
+#include "common/screen/history_file.h"
+#include "common/screen/index_file.h"
+#include "common/data/random_file.h"
+#include "common/data/settings_record.h"
 #include "export/history_csv.h"
 #include "export/index_csv.h"
 #include "export/transactions_csv.h"

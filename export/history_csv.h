@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/history_format.h"
+#include "common/data/history_format.h"
 
 namespace qk::exporter {
 

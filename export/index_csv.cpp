@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "common/binary_fields.h"
+#include "common/data/binary_fields.h"
 #include "export/csv_text.h"
 
 namespace qk::exporter {

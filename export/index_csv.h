@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/index_format.h"
+#include "common/data/index_format.h"
 
 namespace qk::exporter {
 

@@ -1,6 +1,6 @@
 #include "export/transactions_csv.h"
 
-#include "common/random_file.h"
+#include "common/data/random_file.h"
 #include "export/csv_text.h"
 
 namespace qk::exporter {

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "common/history_format.h"
+#include "common/data/history_format.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/calendar.h"
+#include "common/data/calendar.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/reference_import_readers.h"
 #include "update/history_record.h"

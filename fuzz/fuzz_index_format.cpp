@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "common/index_format.h"
+#include "common/data/index_format.h"
 #include "platform/fake/fake_machine.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/number_grammar.h"
+#include "common/data/number_grammar.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

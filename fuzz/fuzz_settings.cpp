@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/settings_file.h"
+#include "common/screen/settings_file.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/fake/memory_file_system.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "common/binary_fields.h"
-#include "common/calendar.h"
+#include "common/data/binary_fields.h"
+#include "common/data/calendar.h"
 #include "entry/portfolio_holding.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/fake/memory_file_system.h"

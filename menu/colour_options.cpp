@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "common/dialogue.h"
-#include "common/number_input.h"
-#include "common/screen_output.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/number_input.h"
+#include "common/screen/screen_output.h"
 
 namespace qk::menu {
 

@@ -1,7 +1,7 @@
 // The two colour option screens of the master menu (V).
 #pragma once
 
-#include "common/program.h"
+#include "common/screen/program.h"
 
 namespace qk::menu {
 

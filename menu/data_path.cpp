@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "common/data_file_traps.h"
-#include "common/data_folder_lock.h"
-#include "common/dialogue.h"
-#include "common/disk_prompts.h"
-#include "common/fatal_report.h"
-#include "common/field_input.h"
-#include "common/index_file.h"
-#include "common/messages.h"
-#include "common/screen_output.h"
+#include "common/screen/data_file_traps.h"
+#include "common/screen/data_folder_lock.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/disk_prompts.h"
+#include "common/screen/fatal_report.h"
+#include "common/screen/field_input.h"
+#include "common/screen/index_file.h"
+#include "common/screen/messages.h"
+#include "common/screen/screen_output.h"
 
 namespace qk::menu {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/program.h"
+#include "common/screen/program.h"
 
 namespace qk::menu {
 

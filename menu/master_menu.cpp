@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "common/dialogue.h"
-#include "common/hang_up.h"
-#include "common/help_viewer.h"
-#include "common/key_loop.h"
-#include "common/keyboard.h"
-#include "common/messages.h"
-#include "common/hand_over.h"
-#include "common/screen_output.h"
-#include "common/settings_file.h"
-#include "common/start_up.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/hang_up.h"
+#include "common/screen/help_viewer.h"
+#include "common/screen/key_loop.h"
+#include "common/screen/keyboard.h"
+#include "common/screen/messages.h"
+#include "common/screen/hand_over.h"
+#include "common/screen/screen_output.h"
+#include "common/screen/settings_file.h"
+#include "common/screen/start_up.h"
 #include "menu/colour_options.h"
 #include "menu/data_path.h"
 

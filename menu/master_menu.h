@@ -1,7 +1,7 @@
 // QKMMENU2, the master menu: the program the suite starts with and returns to.
 #pragma once
 
-#include "common/program.h"
+#include "common/screen/program.h"
 #include "menu/data_path.h"
 #include "platform/platform.h"
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "common/dialogue.h"
-#include "common/history_format.h"
-#include "common/index_file.h"
-#include "common/screen_output.h"
+#include "common/screen/dialogue.h"
+#include "common/data/history_format.h"
+#include "common/screen/index_file.h"
+#include "common/screen/screen_output.h"
 #include "select/history_setup.h"
 #include "select/item_dialogues.h"
 #include "select/list_view.h"

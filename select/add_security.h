@@ -4,7 +4,7 @@
 // and the file as they were.
 #pragma once
 
-#include "common/program.h"
+#include "common/screen/program.h"
 #include "select/select_screen.h"
 
 namespace qk::select {

@@ -1,6 +1,6 @@
 #include "select/browse.h"
 
-#include "common/messages.h"
+#include "common/screen/messages.h"
 #include "select/list_view.h"
 
 namespace qk::select {

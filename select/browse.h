@@ -3,8 +3,8 @@
 // scroll the list window. Only Down moves it onto the append line.
 #pragma once
 
-#include "common/browse_key.h"
-#include "common/program.h"
+#include "common/screen/browse_key.h"
+#include "common/screen/program.h"
 #include "select/select_screen.h"
 
 namespace qk::select {

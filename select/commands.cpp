@@ -1,8 +1,8 @@
 #include "select/commands.h"
 
-#include "common/dialogue.h"
-#include "common/help_viewer.h"
-#include "common/messages.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/help_viewer.h"
+#include "common/screen/messages.h"
 #include "select/add_security.h"
 #include "select/correct_item.h"
 #include "select/leave_commands.h"

@@ -3,7 +3,7 @@
 // bindings name them.
 #pragma once
 
-#include "common/program.h"
+#include "common/screen/program.h"
 #include "select/select_screen.h"
 
 namespace qk::select {

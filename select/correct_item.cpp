@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/dialogue.h"
-#include "common/history_file.h"
-#include "common/history_format.h"
-#include "common/messages.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/history_file.h"
+#include "common/data/history_format.h"
+#include "common/screen/messages.h"
 #include "select/add_security.h"
 #include "select/file_traps.h"
 #include "select/history_setup.h"

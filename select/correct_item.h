@@ -3,7 +3,7 @@
 // the file; those corrections are saved at once, the others with the next save.
 #pragma once
 
-#include "common/program.h"
+#include "common/screen/program.h"
 #include "select/select_screen.h"
 
 namespace qk::select {

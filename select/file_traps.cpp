@@ -1,7 +1,7 @@
 #include "select/file_traps.h"
 
-#include "common/data_file_traps.h"
-#include "common/fatal_report.h"
+#include "common/screen/data_file_traps.h"
+#include "common/screen/fatal_report.h"
 
 namespace qk::select {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "common/history_file.h"
-#include "common/program.h"
+#include "common/screen/history_file.h"
+#include "common/screen/program.h"
 
 namespace qk::select {
 

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/dialogue.h"
-#include "common/history_file.h"
-#include "common/history_format.h"
-#include "common/messages.h"
-#include "common/screen_output.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/history_file.h"
+#include "common/data/history_format.h"
+#include "common/screen/messages.h"
+#include "common/screen/screen_output.h"
 #include "select/file_traps.h"
 #include "select/list_view.h"
 

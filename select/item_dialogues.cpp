@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "common/binary_fields.h"
-#include "common/dialogue.h"
-#include "common/field_input.h"
-#include "common/keyboard.h"
-#include "common/messages.h"
-#include "common/number_input.h"
-#include "common/picture.h"
-#include "common/screen_output.h"
+#include "common/data/binary_fields.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/field_input.h"
+#include "common/screen/keyboard.h"
+#include "common/screen/messages.h"
+#include "common/screen/number_input.h"
+#include "common/data/picture.h"
+#include "common/screen/screen_output.h"
 #include "select/list_view.h"
 #include "select/pending_deletion.h"
 

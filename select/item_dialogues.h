@@ -4,7 +4,7 @@
 // unchanged. Used by the add (every item) and by the correction (one item).
 #pragma once
 
-#include "common/program.h"
+#include "common/screen/program.h"
 #include "select/select_screen.h"
 
 namespace qk::select {

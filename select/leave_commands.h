@@ -4,8 +4,8 @@
 // security; Esc at a disk prompt there keeps the user on the screen.
 #pragma once
 
-#include "common/hand_over.h"
-#include "common/program.h"
+#include "common/screen/hand_over.h"
+#include "common/screen/program.h"
 #include "select/select_screen.h"
 
 namespace qk::select {

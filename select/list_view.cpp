@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "common/picture.h"
-#include "common/screen_output.h"
+#include "common/data/picture.h"
+#include "common/screen/screen_output.h"
 
 namespace qk::select {
 

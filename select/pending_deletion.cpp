@@ -1,7 +1,7 @@
 #include "select/pending_deletion.h"
 
-#include "common/history_format.h"
-#include "common/messages.h"
+#include "common/data/history_format.h"
+#include "common/screen/messages.h"
 #include "select/file_traps.h"
 
 namespace qk::select {

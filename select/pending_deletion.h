@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "common/program.h"
+#include "common/screen/program.h"
 #include "select/select_screen.h"
 
 namespace qk::select {

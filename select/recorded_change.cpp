@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "common/interrupted_change.h"
+#include "common/screen/interrupted_change.h"
 #include "select/pending_deletion.h"
 
 namespace qk::select {

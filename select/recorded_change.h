@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/program.h"
+#include "common/screen/program.h"
 #include "select/select_screen.h"
 
 namespace qk::select {

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "common/calendar.h"
-#include "common/index_file.h"
-#include "common/index_format.h"
-#include "common/list_window.h"
+#include "common/data/calendar.h"
+#include "common/screen/index_file.h"
+#include "common/data/index_format.h"
+#include "common/screen/list_window.h"
 
 namespace qk::select {
 

@@ -1,9 +1,9 @@
 #include "select/stock_select.h"
 
 
-#include "common/hang_up.h"
-#include "common/index_file.h"
-#include "common/key_loop.h"
+#include "common/screen/hang_up.h"
+#include "common/screen/index_file.h"
+#include "common/screen/key_loop.h"
 #include "select/browse.h"
 #include "select/commands.h"
 #include "select/leave_commands.h"

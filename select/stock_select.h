@@ -3,7 +3,7 @@
 // data entry program works on.
 #pragma once
 
-#include "common/program.h"
+#include "common/screen/program.h"
 #include "platform/platform.h"
 
 namespace qk::select {

@@ -1,7 +1,7 @@
 #include "select/wipe_restore.h"
 
-#include "common/dialogue.h"
-#include "common/screen_output.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/screen_output.h"
 #include "select/add_security.h"
 #include "select/list_view.h"
 #include "select/pending_deletion.h"

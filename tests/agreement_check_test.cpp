@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/history_format.h"
-#include "common/index_format.h"
+#include "common/data/history_format.h"
+#include "common/data/index_format.h"
 #include "platform/fake/scratch_folder.h"
 
 namespace qk::testing {

@@ -1,4 +1,4 @@
-#include "common/binary_fields.h"
+#include "common/data/binary_fields.h"
 
 #include <gtest/gtest.h>
 

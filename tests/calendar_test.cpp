@@ -1,4 +1,4 @@
-#include "common/calendar.h"
+#include "common/data/calendar.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "common/calendar.h"
-#include "common/history_format.h"
+#include "common/data/calendar.h"
+#include "common/data/history_format.h"
 #include "export/history_csv.h"
 #include "update/history_record.h"
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "common/binary_fields.h"
-#include "common/history_format.h"
+#include "common/data/binary_fields.h"
+#include "common/data/history_format.h"
 
 namespace qk::testing {
 

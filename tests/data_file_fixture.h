@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/program.h"
+#include "common/screen/program.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/file_system_wrapper.h"
 

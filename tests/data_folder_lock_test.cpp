@@ -1,7 +1,7 @@
 // Each program locks the data folder before its first data file: while another program holds
 // it, the message and the data diskette prompt; Enter once the folder is free goes on, Esc
 // takes the program's way back with no data file touched.
-#include "common/data_folder_lock.h"
+#include "common/screen/data_folder_lock.h"
 
 #include <gtest/gtest.h>
 

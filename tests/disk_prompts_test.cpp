@@ -1,7 +1,7 @@
-#include "common/disk_prompts.h"
-#include "common/fatal_report.h"
-#include "common/messages.h"
-#include "common/program_switch.h"
+#include "common/screen/disk_prompts.h"
+#include "common/screen/fatal_report.h"
+#include "common/screen/messages.h"
+#include "common/screen/program_switch.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "common/picture.h"
+#include "common/data/picture.h"
 #include "entry/list_line.h"
 #include "tests/entry_test_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "common/calendar.h"
+#include "common/data/calendar.h"
 #include "entry/list_line.h"
 #include "tests/entry_test_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/calendar.h"
+#include "common/data/calendar.h"
 #include "tests/entry_test_fixture.h"
 
 namespace qk {

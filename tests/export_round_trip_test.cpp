@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/moving_averages.h"
+#include "common/data/moving_averages.h"
 #include "export/export_command.h"
 #include "export/history_csv.h"
 #include "platform/fake/fake_command_machine.h"

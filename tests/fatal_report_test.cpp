@@ -1,8 +1,8 @@
-#include "common/fatal_report.h"
+#include "common/screen/fatal_report.h"
 
 #include <gtest/gtest.h>
 
-#include "common/program_switch.h"
+#include "common/screen/program_switch.h"
 #include "tests/program_fixture.h"
 
 namespace qk {
@@ -51,7 +51,7 @@ TEST(FatalReport, LogLineNamesCallSiteAndHostText) {
   const int line = std::stoi(row20.substr(prefix.size(), 6));
   EXPECT_GT(line, 0);
 
-  const std::string expected = row20.substr(0, 78) + " [common/program_switch.cpp:" +
+  const std::string expected = row20.substr(0, 78) + " [screen/program_switch.cpp:" +
                                std::to_string(line) + "] start QKENTRY2";
   EXPECT_EQ(f.machine.readFile("QKERRORS.LOG"), expected + "\r\n");
   ASSERT_TRUE(f.end);

@@ -1,4 +1,4 @@
-#include "common/field_editor.h"
+#include "common/screen/field_editor.h"
 
 #include <gtest/gtest.h>
 

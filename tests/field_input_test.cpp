@@ -1,4 +1,4 @@
-#include "common/field_input.h"
+#include "common/screen/field_input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Closing the terminal window (a hang-up or a termination signal at a key wait): the program
 // writes what its normal way out would write, drops a command in progress, never prompts and
 // never removes a file. The fake console ends the program this way when its keys are used up.
-#include "common/hang_up.h"
+#include "common/screen/hang_up.h"
 
 #include <gtest/gtest.h>
 
-#include "common/dialogue.h"
-#include "common/fatal_report.h"
-#include "common/hand_over.h"
-#include "common/keyboard.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/fatal_report.h"
+#include "common/screen/hand_over.h"
+#include "common/screen/keyboard.h"
 #include "menu/master_menu.h"
 #include "tests/select_test_fixture.h"
 

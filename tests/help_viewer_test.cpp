@@ -1,4 +1,4 @@
-#include "common/help_viewer.h"
+#include "common/screen/help_viewer.h"
 
 #include <gtest/gtest.h>
 

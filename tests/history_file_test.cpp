@@ -1,4 +1,4 @@
-#include "common/history_file.h"
+#include "common/screen/history_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/history_format.h"
+#include "common/data/history_format.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "common/disk_prompts.h"
-#include "common/settings_record.h"
+#include "common/screen/disk_prompts.h"
+#include "common/data/settings_record.h"
 #include "platform/fake/fault_plan.h"
 #include "tests/damaged_histories.h"
 #include "tests/data_file_fixture.h"

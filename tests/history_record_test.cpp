@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/calendar.h"
+#include "common/data/calendar.h"
 #include "update/import_record.h"
 
 namespace qk::update {

@@ -1,6 +1,6 @@
 #include "update/import_file_name.h"
 
-#include "common/messages.h"
+#include "common/screen/messages.h"
 #include "platform/status.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/calendar.h"
+#include "common/data/calendar.h"
 #include "tests/reference_import_readers.h"
 #include "update/history_record.h"
 #include "update/import_record.h"

@@ -1,4 +1,4 @@
-#include "common/index_file.h"
+#include "common/screen/index_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/index_format.h"
+#include "common/data/index_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The intent record: its bytes refused when not whole, and the recovery that finishes a change
 // whose index was saved and undoes one whose index was not, for each kind of file step.
-#include "common/intent_record.h"
+#include "common/data/intent_record.h"
 
 #include <gtest/gtest.h>
 

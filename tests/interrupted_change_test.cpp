@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/settings_record.h"
+#include "common/data/settings_record.h"
 #include "entry/data_entry.h"
 #include "platform/file_system_wrapper.h"
 #include "select/stock_select.h"

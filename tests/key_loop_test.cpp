@@ -1,6 +1,6 @@
 // The key loop every screen runs: the key bindings' lookup and checks, and the loop's order of
 // drawing, waiting and dispatching.
-#include "common/key_loop.h"
+#include "common/screen/key_loop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "common/dialogue.h"
-#include "common/keyboard.h"
-#include "common/messages.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/keyboard.h"
+#include "common/screen/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "common/history_file.h"
-#include "common/index_file.h"
+#include "common/screen/history_file.h"
+#include "common/screen/index_file.h"
 #include "platform/fake/child_process.h"
 #include "platform/host_path.h"
 #include "platform/posix_file_system.h"

@@ -1,7 +1,7 @@
 // The list scroller under the rules of the three lists: the price update table (13 lines, pages
 // of 12), the stock select list (14 lines, pages of 12, an append line) and the data entry list
 // (11 lines, pages of 10, counted in chronological positions of the ring).
-#include "common/list_window.h"
+#include "common/screen/list_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/mbf.h"
+#include "common/data/mbf.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/moving_averages.h"
+#include "common/data/moving_averages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "common/number_grammar.h"
-#include "common/number_input.h"
+#include "common/data/number_grammar.h"
+#include "common/screen/number_input.h"
 
 #include <gtest/gtest.h>
 

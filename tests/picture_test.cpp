@@ -1,4 +1,4 @@
-#include "common/picture.h"
+#include "common/data/picture.h"
 
 #include <gtest/gtest.h>
 

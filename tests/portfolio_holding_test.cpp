@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "common/binary_fields.h"
-#include "common/calendar.h"
-#include "common/mbf.h"
+#include "common/data/binary_fields.h"
+#include "common/data/calendar.h"
+#include "common/data/mbf.h"
 #include "platform/fake/fake_platform.h"
 #include "tests/transactions_fixture.h"
 

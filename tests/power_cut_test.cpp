@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "common/history_file.h"
-#include "common/index_file.h"
-#include "common/settings_file.h"
+#include "common/screen/history_file.h"
+#include "common/screen/index_file.h"
+#include "common/screen/settings_file.h"
 #include "tests/data_file_fixture.h"
 #include "tests/program_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "common/program.h"
+#include "common/screen/program.h"
 #include "platform/fake/fake_platform.h"
 
 namespace qk::testing {

@@ -1,4 +1,4 @@
-#include "common/program_profile.h"
+#include "common/screen/program_profile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/random_file.h"
+#include "common/data/random_file.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/calendar.h"
+#include "common/data/calendar.h"
 #include "update/history_record.h"
 #include "update/import_readers.h"
 #include "update/import_record.h"

@@ -1,10 +1,10 @@
-#include "common/ring_steps.h"
+#include "common/data/ring_steps.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "common/calendar.h"
+#include "common/data/calendar.h"
 
 namespace qk {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/screen_colours.h"
+#include "common/screen/screen_colours.h"
 #include "tests/entry_test_fixture.h"
 
 namespace qk {

@@ -3,7 +3,7 @@
 // none on a full disk).
 #include <gtest/gtest.h>
 
-#include "common/history_format.h"
+#include "common/data/history_format.h"
 #include "tests/damaged_histories.h"
 #include "tests/data_file_fixture.h"
 #include "tests/select_test_fixture.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "common/binary_fields.h"
-#include "common/calendar.h"
-#include "common/history_format.h"
-#include "common/index_format.h"
+#include "common/data/binary_fields.h"
+#include "common/data/calendar.h"
+#include "common/data/history_format.h"
+#include "common/data/index_format.h"
 #include "select/stock_select.h"
 #include "tests/program_fixture.h"
 

@@ -1,5 +1,5 @@
-#include "common/settings_file.h"
-#include "common/start_up.h"
+#include "common/screen/settings_file.h"
+#include "common/screen/start_up.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "common/binary_fields.h"
-#include "common/mbf.h"
+#include "common/data/binary_fields.h"
+#include "common/data/mbf.h"
 #include "entry/portfolio_holding.h"
 
 namespace qk::testing {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/calendar.h"
-#include "common/history_format.h"
+#include "common/data/calendar.h"
+#include "common/data/history_format.h"
 #include "tests/select_test_fixture.h"
 
 namespace qk::testing {

@@ -1,4 +1,4 @@
-#include "common/value_rules.h"
+#include "common/data/value_rules.h"
 
 #include <gtest/gtest.h>
 

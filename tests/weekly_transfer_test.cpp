@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "common/calendar.h"
+#include "common/data/calendar.h"
 
 namespace qk::update {
 namespace {

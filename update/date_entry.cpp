@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "common/field_input.h"
-#include "common/messages.h"
+#include "common/screen/field_input.h"
+#include "common/screen/messages.h"
 #include "update/update_date.h"
 
 namespace qk::update {

@@ -5,7 +5,7 @@
 // goes to the master menu ("M").
 #pragma once
 
-#include "common/program.h"
+#include "common/screen/program.h"
 
 namespace qk::update {
 

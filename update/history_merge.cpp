@@ -1,7 +1,7 @@
 #include "update/history_merge.h"
 
-#include "common/calendar.h"
-#include "common/ring_steps.h"
+#include "common/data/calendar.h"
+#include "common/data/ring_steps.h"
 
 namespace qk::update {
 

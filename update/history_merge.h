@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "common/history_format.h"
+#include "common/data/history_format.h"
 #include "update/history_record.h"
 
 namespace qk::update {

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <optional>
 
-#include "common/calendar.h"
+#include "common/data/calendar.h"
 #include "update/import_record.h"
 #include "update/item_reader.h"
 

@@ -1,10 +1,10 @@
 #include "update/import_file_entry.h"
 
-#include "common/dialogue.h"
-#include "common/disk_prompts.h"
-#include "common/field_input.h"
-#include "common/messages.h"
-#include "common/screen_output.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/disk_prompts.h"
+#include "common/screen/field_input.h"
+#include "common/screen/messages.h"
+#include "common/screen/screen_output.h"
 #include "update/import_file_name.h"
 
 namespace qk::update {

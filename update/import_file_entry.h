@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "common/program.h"
+#include "common/screen/program.h"
 #include "platform/file_system.h"
 
 namespace qk::update {

@@ -1,7 +1,7 @@
 #include "update/import_record.h"
 
-#include "common/ascii_case.h"
-#include "common/program_profile.h"
+#include "common/data/ascii_case.h"
+#include "common/screen/program_profile.h"
 #include "update/item_reader.h"
 
 namespace qk::update {

@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "common/history_format.h"
+#include "common/data/history_format.h"
 #include "update/history_merge.h"
 #include "update/history_record.h"
 

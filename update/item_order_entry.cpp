@@ -1,9 +1,9 @@
 #include "update/item_order_entry.h"
 
-#include "common/ascii_case.h"
-#include "common/keyboard.h"
-#include "common/messages.h"
-#include "common/screen_output.h"
+#include "common/data/ascii_case.h"
+#include "common/screen/keyboard.h"
+#include "common/screen/messages.h"
+#include "common/screen/screen_output.h"
 #include "update/import_record.h"
 
 namespace qk::update {

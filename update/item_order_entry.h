@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/program.h"
+#include "common/screen/program.h"
 
 namespace qk::update {
 

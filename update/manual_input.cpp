@@ -1,10 +1,10 @@
 #include "update/manual_input.h"
 
-#include "common/dialogue.h"
-#include "common/item_field.h"
-#include "common/messages.h"
-#include "common/screen_output.h"
-#include "common/value_rules.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/item_field.h"
+#include "common/screen/messages.h"
+#include "common/screen/screen_output.h"
+#include "common/data/value_rules.h"
 
 namespace qk::update {
 

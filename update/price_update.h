@@ -3,7 +3,7 @@
 // for the data entry program.
 #pragma once
 
-#include "common/program.h"
+#include "common/screen/program.h"
 
 namespace qk::update {
 

@@ -1,7 +1,7 @@
 #include "update/slot_placement.h"
 
-#include "common/moving_averages.h"
-#include "common/ring_steps.h"
+#include "common/data/moving_averages.h"
+#include "common/data/ring_steps.h"
 
 namespace qk::update {
 

@@ -3,7 +3,7 @@
 // moves. The window itself is a ListWindow; the screen draws what each move reports.
 #pragma once
 
-#include "common/list_window.h"
+#include "common/screen/list_window.h"
 
 namespace qk::update {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/history_format.h"
-#include "common/random_file.h"
+#include "common/data/history_format.h"
+#include "common/data/random_file.h"
 #include "update/update_screen.h"
 
 namespace qk::update {

@@ -1,9 +1,9 @@
 #include "update/update_commands.h"
 
-#include "common/dialogue.h"
-#include "common/hand_over.h"
-#include "common/help_viewer.h"
-#include "common/screen_output.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/hand_over.h"
+#include "common/screen/help_viewer.h"
+#include "common/screen/screen_output.h"
 
 namespace qk::update {
 

@@ -1,6 +1,6 @@
 #include "update/update_date.h"
 
-#include "common/calendar.h"
+#include "common/data/calendar.h"
 
 namespace qk::update {
 

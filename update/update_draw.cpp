@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/dialogue.h"
-#include "common/screen_output.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/screen_output.h"
 
 namespace qk::update {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "common/calendar.h"
-#include "common/history_format.h"
-#include "common/program.h"
+#include "common/data/calendar.h"
+#include "common/data/history_format.h"
+#include "common/screen/program.h"
 #include "update/price_row.h"
 #include "update/table_browse.h"
 

@@ -1,14 +1,14 @@
 #include "update/update_start.h"
 
-#include "common/data_file_traps.h"
-#include "common/dialogue.h"
-#include "common/fatal_report.h"
-#include "common/hand_over.h"
-#include "common/index_file.h"
-#include "common/index_read_prompts.h"
-#include "common/keyboard.h"
-#include "common/messages.h"
-#include "common/screen_output.h"
+#include "common/screen/data_file_traps.h"
+#include "common/screen/dialogue.h"
+#include "common/screen/fatal_report.h"
+#include "common/screen/hand_over.h"
+#include "common/screen/index_file.h"
+#include "common/screen/index_read_prompts.h"
+#include "common/screen/keyboard.h"
+#include "common/screen/messages.h"
+#include "common/screen/screen_output.h"
 
 namespace qk::update {
 

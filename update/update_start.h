@@ -3,7 +3,7 @@
 // none, too many, or the index cannot be read.
 #pragma once
 
-#include "common/program.h"
+#include "common/screen/program.h"
 #include "update/update_screen.h"
 
 namespace qk::update {

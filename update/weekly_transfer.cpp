@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "common/calendar.h"
-#include "common/ring_steps.h"
+#include "common/data/calendar.h"
+#include "common/data/ring_steps.h"
 
 namespace qk::update {
 

@@ -4,7 +4,7 @@
 // yet. Existing weekly data are never overwritten.
 #pragma once
 
-#include "common/history_format.h"
+#include "common/data/history_format.h"
 
 namespace qk::update {
 

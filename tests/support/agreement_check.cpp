@@ -11,9 +11,9 @@
 #include <span>
 #include <string_view>
 
-#include "common/binary_fields.h"
-#include "common/history_format.h"
-#include "common/index_format.h"
+#include "common/data/binary_fields.h"
+#include "common/data/history_format.h"
+#include "common/data/index_format.h"
 #include "platform/dos_names.h"
 #include "platform/drive_map.h"
 #include "platform/whole_file_writer.h"
