@@ -22,7 +22,8 @@ enum class RingReadResult {
 Status readHistoryRing(FileSystem& files, const std::string& name, PriceHistory& history,
                        RingReadResult& result, RandomFile* keepOpen = nullptr);
 // Reads the ring from the open `file`, which stays open: the header and, when it passes and the
-// file has its length, the whole file. `history` is set only for kOk; kMissing is never given.
+// file has its length, the whole file. `result` is set only with a success status (never to
+// kMissing), `history` only for kOk.
 Status readHistoryRing(RandomFile& file, PriceHistory& history, RingReadResult& result);
 Status writeHistoryRing(FileSystem& files, const std::string& name, const PriceHistory& history);
 // Writes the ring into the open `file` and closes it (RandomFile::replaceWhole).
