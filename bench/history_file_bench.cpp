@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "common/screen/history_file.h"
+#include "common/data/history_store.h"
 #include "platform/fake/scratch_folder.h"
 #include "platform/posix_file_system.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "common/data/history_format.h"
-#include "common/screen/index_file.h"
+#include "common/data/index_store.h"
 #include "common/screen/program.h"
 #include "entry/browse_state.h"
 #include "entry/header_figures.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "common/data/binary_fields.h"
-#include "common/screen/history_file.h"
-#include "common/screen/index_file.h"
+#include "common/data/history_store.h"
+#include "common/data/index_store.h"
 #include "common/data/random_file.h"
 #include "common/data/settings_record.h"
 #include "export/history_csv.h"

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "common/data/index_store.h"
 #include "common/screen/data_file_traps.h"
 #include "common/screen/data_folder_lock.h"
 #include "common/screen/dialogue.h"
 #include "common/screen/disk_prompts.h"
 #include "common/screen/fatal_report.h"
 #include "common/screen/field_input.h"
-#include "common/screen/index_file.h"
 #include "common/screen/messages.h"
 #include "common/screen/screen_output.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "common/screen/index_file.h"
+#include "common/data/index_store.h"
 #include "tests/entry_test_fixture.h"
 
 namespace qk {

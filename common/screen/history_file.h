@@ -6,6 +6,7 @@
 
 #include "common/data/calendar.h"
 #include "common/data/history_format.h"
+#include "common/data/history_store.h"
 #include "common/screen/program.h"
 #include "common/data/random_file.h"
 
@@ -51,21 +52,9 @@ HistoryOutcome readWindow(Program& p, const std::string& name, HistoryWindow& wi
 HistoryOutcome writeWindow(Program& p, const std::string& name, int& slots,
                            const HistoryWindow& window);
 
-// The data entry and price update programs read and write the ring whole; their own traps
-// decide the messages and prompts.
-enum class RingReadResult {
-  kOk,
-  kMissing,       // no file (a file found empty has been removed)
-  kDamaged,       // decodeHistory refuses the file: it is left as it is, and `history` unchanged
-  kTooManySlots,  // a valid header but more than 319 slots
-};
-// With `keepOpen`, a ring read kOk stays open in it, for writeHistoryRing to write it back
-// without looking its name up again.
-Status readHistoryRing(FileSystem& files, const std::string& name, PriceHistory& history,
-                       RingReadResult& result, RandomFile* keepOpen = nullptr);
-Status writeHistoryRing(FileSystem& files, const std::string& name, const PriceHistory& history);
-// Writes the ring into the open `file` and closes it (RandomFile::replaceWhole).
-Status writeHistoryRing(RandomFile& file, const PriceHistory& history);
+// The data entry and price update programs read and write the ring whole (history_store.h);
+// these are their prompted reads and writes.
+//
 // readHistoryRing with kReadingHistoryDataText on row 22 and the prompts of a program that needs
 // the file to go on: a missing file gets kHistoryMissingText and the diskette prompt, a damaged
 // one kHistoryDamagedText and the same prompt, a drive not ready or a folder that has gone the

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "common/screen/index_file.h"
+#include "common/data/index_store.h"
 #include "common/screen/program.h"
 
 namespace qk {

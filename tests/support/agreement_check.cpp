@@ -14,6 +14,7 @@
 #include "common/data/binary_fields.h"
 #include "common/data/history_format.h"
 #include "common/data/index_format.h"
+#include "common/data/index_store.h"
 #include "platform/dos_names.h"
 #include "platform/drive_map.h"
 #include "platform/whole_file_writer.h"
@@ -61,12 +62,6 @@ IndexRecordBytes indexRecordOf(const Bytes& bytes, int index) {
   return record;
 }
 
-// The entry count as the header stores it, before readIndexHeader turns a negative one into
-// 0: bytes 9-10 with the tag, bytes 3-4 without.
-int storedEntryCount(const IndexRecordBytes& header) {
-  return getInt16(header, readIndexHeader(header).format == IndexFormat::kCurrent ? 9 : 3);
-}
-
 // Entries 1..N of the index, or nothing (with the reason among `problems`) when the index
 // cannot be compared with anything. No index is an index without entries.
 std::optional<std::vector<IndexRecord>> indexEntries(const std::string& folder,
@@ -79,9 +74,8 @@ std::optional<std::vector<IndexRecord>> indexEntries(const std::string& folder,
 
   const IndexRecordBytes header = indexRecordOf(bytes, 0);
   const int count = storedEntryCount(header);
-  const auto needed = static_cast<std::size_t>(indexRecordOffset(std::max(count, 0) + 1));
   const std::string name(kIndexName);
-  if (count < 0 || bytes.size() < needed) {
+  if (isDamagedIndex(header, static_cast<std::int64_t>(bytes.size()))) {
     problems.push_back(name + ": damaged: " + std::to_string(count) + " entries in " +
                        std::to_string(bytes.size()) + " bytes");
     return std::nullopt;
