@@ -150,7 +150,8 @@ void TerminalGraphicsDisplay::terminalResized() {
     console_.writeRaw(kClearScreen);
     symbols_->forget();
   }
-  send(*lastScreen_);
+  // A resize has no caller to tell of a failure; the next show sends again and reports it.
+  (void)send(*lastScreen_);
 }
 
 void TerminalGraphicsDisplay::leaveGraphicsMode() {
