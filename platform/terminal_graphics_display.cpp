@@ -40,6 +40,10 @@ SymbolCanvas::Colours symbolColours(int terminalColours) {
 
 TerminalGraphicsDisplay::TerminalGraphicsDisplay(TerminalConsole& console) : console_(console) {}
 
+std::unique_ptr<GraphicsDisplay> TerminalGraphicsDisplay::make(TerminalConsole& console) {
+  return std::make_unique<TerminalGraphicsDisplay>(console);
+}
+
 TerminalGraphicsDisplay::~TerminalGraphicsDisplay() { leaveGraphicsMode(); }
 
 TerminalGraphicsDisplay::Form TerminalGraphicsDisplay::form() {
