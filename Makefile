@@ -12,7 +12,7 @@ JOBS       ?= $(shell nproc)
 MAKEFLAGS  += --no-print-directory
 CONFIGURE   = cmake -S . -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps programs build run install uninstall test test-unit test-asan test-fuzz fuzz-long fuzzers bench kill-loop clean
+.PHONY: all deps programs build run install uninstall test test-unit test-asan test-fuzz fuzz-long fuzz-merge fuzzers bench kill-loop clean
 
 all: build
 
@@ -50,7 +50,7 @@ run: programs
 
 test: test-unit test-asan test-fuzz
 # The test builds treat warnings as errors (CMake's QK_WERROR, which then stays on).
-test test-unit test-asan test-fuzz fuzzers: export QK_WERROR = ON
+test test-unit test-asan test-fuzz fuzz-merge fuzzers: export QK_WERROR = ON
 
 test-unit: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
@@ -69,6 +69,10 @@ test-fuzz: fuzzers
 # The long run: every target until it has run 10 million inputs, six targets at a time.
 fuzz-long: fuzzers
 	@bash scripts/run-fuzzers.sh $(FUZZ_BUILD) --long
+
+# Each kept corpus merged down to the inputs that add coverage (the named seeds all stay).
+fuzz-merge: fuzzers
+	@bash scripts/run-fuzzers.sh $(FUZZ_BUILD) --merge
 
 fuzzers:
 	@bash scripts/ensure-deps.sh program test

@@ -69,7 +69,10 @@ void chartKeyToLastByte(benchmark::State& state, const char* answers,
   GraphicsScreen screen;
   entry::ChartView drawn = view;
   entry::drawChart(screen, s, drawn, colours, std::nullopt);
-  display.show(screen);
+  if (!display.show(screen).ok()) {
+    state.SkipWithError("the picture could not be sent");
+    return;
+  }
   pty.readOutput(20);
 
   bool earlier = true;

@@ -12,7 +12,6 @@
 #include "platform/posix_machine.h"
 #include "platform/posix_printer.h"
 #include "platform/terminal_console.h"
-#include "platform/terminal_graphics_display.h"
 
 namespace qk {
 
@@ -27,9 +26,24 @@ int failToStart(const char* programName, const std::string& why) {
   return 1;
 }
 
+// The graphics display of a program that never draws the chart.
+class NoGraphicsDisplay final : public GraphicsDisplay {
+ public:
+  bool canShowPixels() override { return false; }
+  Status enterGraphicsMode() override { return refused(); }
+  Status show(const GraphicsScreen&) override { return refused(); }
+  void leaveGraphicsMode() override {}
+
+ private:
+  static Status refused() {
+    return Status::failure(error::kDeviceFault, "graphics mode: this program draws no chart");
+  }
+};
+
 }  // namespace
 
-int runOnHost(const char* argv0, const char* programName, ProgramEntry entry) {
+int runOnHost(const char* argv0, const char* programName, ProgramEntry entry,
+              GraphicsDisplayMaker makeGraphics) {
   // A write beyond the file size limit (ulimit -f) fails as a full disk (EFBIG) instead of
   // ending the program.
   ::signal(SIGXFSZ, SIG_IGN);
@@ -54,10 +68,11 @@ int runOnHost(const char* argv0, const char* programName, ProgramEntry entry) {
   SystemRandom random;
   ExecProgramStarter programs;
   PosixPrinter printer(directory);
-  TerminalGraphicsDisplay graphics(*console);
+  const std::unique_ptr<GraphicsDisplay> graphics =
+      makeGraphics ? makeGraphics(*console) : std::make_unique<NoGraphicsDisplay>();
   // Kept from the program that started this one, if it held it; taken at the first data file.
   PosixDataFolderLock dataFolderLock{DriveMapFile(directory)};
-  Platform platform{*console, files, programs, clock, random, printer, graphics, dataFolderLock};
+  Platform platform{*console, files, programs, clock, random, printer, *graphics, dataFolderLock};
   const RunResult result = entry(platform);
   console->restore();
   if (!result.message.empty()) std::fprintf(stderr, "%s\n", result.message.c_str());

@@ -30,7 +30,9 @@ inline constexpr int kWrongDisk = 34;
 inline constexpr int kUnknownHostError = 255;
 }  // namespace error
 
-class Status {
+// A Status returned is looked at: one that may rightly be ignored is cast to void, with the
+// reason beside it.
+class [[nodiscard]] Status {
  public:
   Status() = default;
   static Status success() { return Status(); }

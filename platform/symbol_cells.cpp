@@ -247,7 +247,7 @@ const std::vector<SymbolCell>& SymbolCells::draw(const GraphicsScreen& screen) {
     }
   }
   // The cells of one colour each, for the pens of the text.
-  for (Parts uniform : {0x000, 0x555, 0xAAA, 0xFFF}) {
+  for (Parts uniform : {Parts{0x000}, Parts{0x555}, Parts{0xAAA}, Parts{0xFFF}}) {
     if (!isKnown_[uniform] && !asked[uniform]) {
       asked.set(uniform);
       missing.push_back(uniform);

@@ -40,6 +40,10 @@ SymbolCanvas::Colours symbolColours(int terminalColours) {
 
 TerminalGraphicsDisplay::TerminalGraphicsDisplay(TerminalConsole& console) : console_(console) {}
 
+std::unique_ptr<GraphicsDisplay> TerminalGraphicsDisplay::make(TerminalConsole& console) {
+  return std::make_unique<TerminalGraphicsDisplay>(console);
+}
+
 TerminalGraphicsDisplay::~TerminalGraphicsDisplay() { leaveGraphicsMode(); }
 
 TerminalGraphicsDisplay::Form TerminalGraphicsDisplay::form() {
@@ -150,7 +154,8 @@ void TerminalGraphicsDisplay::terminalResized() {
     console_.writeRaw(kClearScreen);
     symbols_->forget();
   }
-  send(*lastScreen_);
+  // A resize has no caller to tell of a failure; the next show sends again and reports it.
+  (void)send(*lastScreen_);
 }
 
 void TerminalGraphicsDisplay::leaveGraphicsMode() {

@@ -42,6 +42,8 @@ class TerminalGraphicsDisplay final : public GraphicsDisplay, private GraphicsMo
   static constexpr int kKittyImageId = 1729;
 
   explicit TerminalGraphicsDisplay(TerminalConsole& console);
+  // The same, for runOnHost (platform/host.h).
+  static std::unique_ptr<GraphicsDisplay> make(TerminalConsole& console);
   ~TerminalGraphicsDisplay() override;
   TerminalGraphicsDisplay(const TerminalGraphicsDisplay&) = delete;
   TerminalGraphicsDisplay& operator=(const TerminalGraphicsDisplay&) = delete;

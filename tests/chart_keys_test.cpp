@@ -170,7 +170,7 @@ TEST_F(ChartKeys, DigitsPlusAndMinusChangeTheViewOrBeep) {
 
 TEST_F(ChartKeys, TheScaleChosenWithLIsTheChartsScale) {
   PriceHistory history = entryHistory(40, 40);
-  for (int position = 1; position <= 40; ++position) testing::atPosition(history, position).volume = 100.0F * position;
+  for (int position = 1; position <= 40; ++position) testing::atPosition(history, position).volume = 100.0F * static_cast<float>(position);
   start(history);
   keys().type("g").type("e").type("ln").type("g").type("e").type("ll").type("g");
   run();

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         DroppedCommand{"CorrectionTypedNotEntered",
                        [](FakeConsole& k) { k.type("c").type("NEW NAME"); }}),
-    [](const ::testing::TestParamInfo<DroppedCommand>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<DroppedCommand>& item) { return std::string(item.param.what); });
 
 // The save at the hang-up fails: the old index stays, and the program ends at once without
 // waiting at a prompt or a report.

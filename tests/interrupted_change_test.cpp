@@ -201,7 +201,7 @@ const Journey kJourneys[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Journeys, InterruptedChange, ::testing::ValuesIn(kJourneys),
-                         [](const ::testing::TestParamInfo<Journey>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Journey>& item) { return std::string(item.param.name); });
 
 }  // namespace
 }  // namespace qk

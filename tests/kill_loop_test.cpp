@@ -168,8 +168,8 @@ TEST_F(KillLoop, AKilledWriteLeavesNoEmptyTornOrTemporaryFile) {
 
     // The next start: its first write in the folder clears what the killed run left.
     runProgram([](Program& p) {
-      IndexTable index = indexOf(4);
-      saveIndex(p, index);
+      IndexTable table = indexOf(4);
+      saveIndex(p, table);
     });
     for (const std::string& name : entries())
       EXPECT_FALSE(isTemporaryFileName(name)) << name << " left after the next start";

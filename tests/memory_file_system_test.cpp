@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
               [](const ScratchFolder&) -> std::unique_ptr<FileSystem> {
                 return std::make_unique<MemoryFileSystem>();
               }}),
-    [](const ::testing::TestParamInfo<Layer>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Layer>& item) { return std::string(item.param.name); });
 
 }  // namespace
 }  // namespace qk

@@ -151,7 +151,7 @@ TEST_F(DataFolderLockTest, TheLockPassesToTheProgramStartedInPlaceOfTheHolder) {
       {
         PosixDataFolderLock lock(drives_);
         if (lock.lock("D:") != FolderLock::kHeld) std::exit(1);
-        ExecProgramStarter().start("QKCHECK2");
+        (void)ExecProgramStarter().start("QKCHECK2");  // returns only when the start failed
         std::exit(2);
       },
       ::testing::ExitedWithCode(7), "");

@@ -158,7 +158,7 @@ TEST_F(ProgramStart, TheStartedProgramHoldsTheLockAndNoOtherFile) {
           std::exit(1);
         ExecProgramStarter starter([] { std::ofstream("SUSPENDED.TXT") << "yes"; },
                                    [] { std::ofstream("RESUMED.TXT") << "yes"; });
-        starter.start("QKCHECK2");
+        (void)starter.start("QKCHECK2");  // returns only when the start failed
         std::exit(2);
       },
       ::testing::ExitedWithCode(7), "");

@@ -188,7 +188,7 @@ TEST_P(PrinterContract, ChartPicturesTakeTheNextNumbersUntilAll999AreTaken) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HostAndFake, PrinterContract, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Host" : "Fake"; });
+                         [](const auto& item) { return item.param ? "Host" : "Fake"; });
 
 TEST(FakePrinter, InjectedFaultsCarryTheirCodeAndChangeNothing) {
   FakePrinter printer;

@@ -21,8 +21,8 @@ int packed(RgbColour colour) { return (colour.red << 16) | (colour.green << 8) |
 // A terminal of the canvas size that has been shown `bytes`, every cell a ~ before, so that a
 // cell the bytes did not write still reads ~.
 struct Terminal {
-  explicit Terminal(int rows = 25, int columns = 80)
-      : rows(rows), columns(columns), vt(rows, columns) {
+  explicit Terminal(int height = 25, int width = 80)
+      : rows(height), columns(width), vt(height, width) {
     for (int row = 1; row <= rows; ++row)
       vt.feed("\x1b[" + std::to_string(row) + ";1H" +
               std::string(static_cast<std::size_t>(columns), '~'));

@@ -43,7 +43,10 @@ inline std::string readWhole(FileSystem& files, std::string_view dosName) {
   FileHandle handle = kNoFile;
   if (!files.openRandom(dosName, handle).ok()) return "<cannot open>";
   std::int64_t length = 0;
-  files.fileLength(handle, length);
+  if (!files.fileLength(handle, length).ok()) {
+    files.discard(handle);
+    return "<cannot read>";
+  }
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
   const Status status = files.read(handle, 0, bytes);
   files.discard(handle);

@@ -164,14 +164,14 @@ void importRecords(Program& p, ImportState& s, ImportRun& run, const ImportFile&
     if (!status.ok()) {
       if (!status.is(error::kDiskNotReady)) reportFatalError(p, status);
       if (askAfterDiskError(p, status) == DiskAnswer::kGiveUp) {
-        p.platform.files.close(file.handle);
+        (void)p.platform.files.close(file.handle);  // read only: nothing to write back
         backToDataEntry(p);
       }
       continue;
     }
     if (const auto record = readHistoryRecord(line, items, currentYear)) mergeImportRecord(run, s.history, *record);
   }
-  p.platform.files.close(file.handle);
+  (void)p.platform.files.close(file.handle);  // read only: nothing to write back
   clearRows(p, 22);
 }
 

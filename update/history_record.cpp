@@ -67,7 +67,7 @@ constexpr MonthTables kMonths = [] {
     const year civil{leapYear == 1 ? 2000 : 2001};
     for (unsigned m = 1; m <= 12; ++m) {
       tables.days[leapYear][m] = static_cast<int>(unsigned{(civil / month{m} / last).day()});
-      tables.daysBefore[leapYear][m] = (sys_days{civil / month{m} / 1} - sys_days{civil / January / 1}).count();
+      tables.daysBefore[leapYear][m] = static_cast<int>((sys_days{civil / month{m} / 1} - sys_days{civil / January / 1}).count());
     }
   }
   return tables;

@@ -40,9 +40,9 @@ struct HangUp : ProgramEnd {};
 
 class Program {
  public:
-  Program(Platform& platform, const ProgramProfile& profile)
-      : platform(platform), profile(profile), kind(profile.kind) {}
-  Program(Platform& platform, ProgramKind kind) : Program(platform, profileOf(kind)) {}
+  Program(Platform& machine, const ProgramProfile& shape)
+      : platform(machine), profile(shape), kind(shape.kind) {}
+  Program(Platform& machine, ProgramKind programKind) : Program(machine, profileOf(programKind)) {}
 
   Platform& platform;
   // What sets this program apart in the shared routines.
