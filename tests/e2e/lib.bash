@@ -8,8 +8,14 @@ work=$(mktemp -d)
 suite="$work/suite"
 socket="qk-e2e-$$"
 
+# The programs end on the hang-up of their closed terminal and may still write their files for a
+# moment: the work folder is removed once they are done, tried for up to two seconds.
 cleanup() {
   tmux -L "$socket" kill-server 2>/dev/null || true
+  for _ in $(seq 1 20); do
+    rm -rf "$work" 2>/dev/null && return 0
+    sleep 0.1
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT
