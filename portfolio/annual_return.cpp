@@ -1,0 +1,97 @@
+#include "portfolio/annual_return.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/calendar.h"
+
+namespace qk::portfolio {
+
+namespace {
+
+constexpr double kDaysPerYear = 365;
+constexpr double kLowestRate = -0.9999;
+constexpr double kHighestRate = 1e6;
+constexpr double kTolerance = 1e-10;
+constexpr int kNewtonSteps = 50;
+constexpr int kBisectionSteps = 300;
+
+// Days since the start of year offset 0, by the suite's calendar (every fourth year a leap year).
+long serialDay(YearDay date) {
+  const long years = date.year;
+  return years * 365 + (years + 3) / 4 + date.day;
+}
+
+struct TimedFlow {
+  double years = 0;
+  double amount = 0;
+};
+
+double presentValue(const std::vector<TimedFlow>& flows, double rate) {
+  double sum = 0;
+  for (const TimedFlow& f : flows) sum += f.amount / std::pow(1 + rate, f.years);
+  return sum;
+}
+
+double slope(const std::vector<TimedFlow>& flows, double rate) {
+  double sum = 0;
+  for (const TimedFlow& f : flows) sum -= f.years * f.amount / std::pow(1 + rate, f.years + 1);
+  return sum;
+}
+
+std::optional<double> byNewton(const std::vector<TimedFlow>& flows) {
+  double rate = 0.1;
+  for (int step = 0; step < kNewtonSteps; ++step) {
+    const double value = presentValue(flows, rate);
+    const double derivative = slope(flows, rate);
+    if (!std::isfinite(value) || !std::isfinite(derivative) || derivative == 0) return std::nullopt;
+    const double next = rate - value / derivative;
+    if (!std::isfinite(next) || next <= -1) return std::nullopt;
+    if (std::abs(next - rate) < kTolerance) return next;
+    rate = next;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> byBisection(const std::vector<TimedFlow>& flows) {
+  double low = kLowestRate;
+  double high = 1;
+  const double atLow = presentValue(flows, low);
+  while (high < kHighestRate && (presentValue(flows, high) > 0) == (atLow > 0)) high *= 2;
+  if ((presentValue(flows, high) > 0) == (atLow > 0)) return std::nullopt;
+  for (int step = 0; step < kBisectionSteps && high - low > kTolerance; ++step) {
+    const double middle = (low + high) / 2;
+    if ((presentValue(flows, middle) > 0) == (atLow > 0)) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  return (low + high) / 2;
+}
+
+}  // namespace
+
+int daysBetween(float from, float to) {
+  const auto a = yearDayOf(from);
+  const auto b = yearDayOf(to);
+  if (!a || !b) return 0;
+  return static_cast<int>(serialDay(*b) - serialDay(*a));
+}
+
+std::optional<double> annualReturn(const std::vector<CashFlow>& flows) {
+  const bool anyIn = std::any_of(flows.begin(), flows.end(), [](const CashFlow& f) { return f.amount > 0; });
+  const bool anyOut = std::any_of(flows.begin(), flows.end(), [](const CashFlow& f) { return f.amount < 0; });
+  if (!anyIn || !anyOut) return std::nullopt;
+  if (std::any_of(flows.begin(), flows.end(), [](const CashFlow& f) { return !isDate(f.date); })) return std::nullopt;
+  const float first = std::min_element(flows.begin(), flows.end(), [](const CashFlow& a, const CashFlow& b) {
+                        return a.date < b.date;
+                      })->date;
+  std::vector<TimedFlow> timed;
+  timed.reserve(flows.size());
+  for (const CashFlow& f : flows) timed.push_back({daysBetween(first, f.date) / kDaysPerYear, f.amount});
+  if (const auto rate = byNewton(timed)) return rate;
+  return byBisection(timed);
+}
+
+}  // namespace qk::portfolio
