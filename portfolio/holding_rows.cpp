@@ -13,9 +13,10 @@ std::optional<LatestClose> readLatestClose(FileSystem& files, const std::string&
   RingReadResult result = RingReadResult::kMissing;
   if (!readHistoryRing(files, name, history, result).ok() || result != RingReadResult::kOk) return std::nullopt;
   const int slots = static_cast<int>(history.slots.size());
+  const float tradeDate = slotAt(history, history.header.latestSlot).date;
   for (int position = slots; position >= 1; --position) {
     const HistorySlot& slot = slotAt(history, chronologicalSlot(history.header, position));
-    if (slot.close > 0 && slot.date > 0) return LatestClose{slot.close, slot.date};
+    if (slot.close > 0 && slot.date > 0) return LatestClose{slot.close, slot.date, tradeDate};
   }
   return std::nullopt;
 }
@@ -38,7 +39,7 @@ HoldingRow holdingRow(const Entries& entries, const std::string& ticker, const T
   row.summary = summarize(entries, ticker, row.asOf());
   if (row.priced()) {
     row.marketValue = row.summary.shares * static_cast<double>(price.close->close);
-    row.annualReturn = annualReturn(cashFlows(entries, ticker, row.asOf(), row.marketValue));
+    row.annualReturn = annualReturn(cashFlows(entries, ticker, row.asOf(), row.marketValue, price.close->date));
   }
   return row;
 }
@@ -74,7 +75,7 @@ Totals totalsOf(const Entries& entries, const std::vector<HoldingRow>& rows) {
     if (!row.priced()) continue;
     t.marketValue += row.marketValue;
     t.unrealized += row.unrealized();
-    const auto own = cashFlows(entries, row.ticker, row.asOf(), row.marketValue);
+    const auto own = cashFlows(entries, row.ticker, row.asOf(), row.marketValue, row.price.close->date);
     flows.insert(flows.end(), own.begin(), own.end());
   }
   t.annualReturn = annualReturn(flows);

@@ -18,6 +18,7 @@ namespace qk::portfolio {
 struct LatestClose {
   float close = 0;
   float date = 0;
+  float tradeDate = 0;  // of the latest slot, the date the chart shows the holding for
 };
 
 // What the screen knows of a ticker apart from the entries.
@@ -34,7 +35,8 @@ struct HoldingRow {
   std::optional<double> annualReturn;  // as a fraction
 
   bool priced() const { return price.close.has_value(); }
-  float asOf() const { return priced() ? price.close->date : kEveryDate; }
+  // The holding is that of the latest trade date, as on the chart.
+  float asOf() const { return priced() ? price.close->tradeDate : kEveryDate; }
   double unrealized() const { return marketValue - summary.cost; }
 };
 

@@ -52,7 +52,8 @@ TickerSummary summarize(const Entries& entries, std::string_view ticker, float a
   return s;
 }
 
-std::vector<CashFlow> cashFlows(const Entries& entries, std::string_view ticker, float asOf, double marketValue) {
+std::vector<CashFlow> cashFlows(const Entries& entries, std::string_view ticker, float asOf, double marketValue,
+                                float valueDate) {
   std::vector<CashFlow> flows;
   for (const PortfolioEntry& e : entries) {
     if (e.ticker != ticker) continue;
@@ -60,7 +61,7 @@ std::vector<CashFlow> cashFlows(const Entries& entries, std::string_view ticker,
     if (soldBy(e, asOf)) flows.push_back({e.sold, e.proceeds});
     if (e.kind == EntryKind::kDividend && e.date <= asOf) flows.push_back({e.date, e.amount});
   }
-  if (marketValue > 0) flows.push_back({asOf, marketValue});
+  if (marketValue > 0) flows.push_back({valueDate, marketValue});
   return flows;
 }
 

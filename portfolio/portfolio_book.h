@@ -34,8 +34,9 @@ struct TickerSummary {
 };
 
 TickerSummary summarize(const Entries& entries, std::string_view ticker, float asOf);
-// The ticker's purchases, sales and dividends up to asOf, and `marketValue` on asOf.
-std::vector<CashFlow> cashFlows(const Entries& entries, std::string_view ticker, float asOf, double marketValue);
+// The ticker's purchases, sales and dividends up to asOf, and `marketValue` on `valueDate`.
+std::vector<CashFlow> cashFlows(const Entries& entries, std::string_view ticker, float asOf, double marketValue,
+                                float valueDate);
 
 // The tickers of the entries, each once, in file order.
 std::vector<std::string> tickersOf(const Entries& entries);

@@ -188,7 +188,7 @@ TEST(AnnualReturn, CashFlowsOfATickerUpToItsValuationDate) {
                                      {day(2009, 2, 15), 3250.0}, {day(2009, 6, 1), 999.0}}) {
     placeEntry(entries, dividend("IBM", date, amount));
   }
-  const auto flows = cashFlows(entries, tickerOf("IBM"), day(2009, 4, 1), 2750);
+  const auto flows = cashFlows(entries, tickerOf("IBM"), day(2009, 4, 1), 2750, day(2009, 4, 1));
   ASSERT_EQ(flows.size(), 5u) << "the dividend after the valuation date is left out";
   EXPECT_NEAR(*annualReturn(flows), 0.3734, 0.00005);
   EXPECT_DOUBLE_EQ(summarize(entries, tickerOf("IBM"), day(2009, 4, 1)).dividends, 10250);
