@@ -15,17 +15,7 @@ namespace {
 // A command line: its letters in the highlight colour, the rest normal.
 void printLetterLine(Program& p, int row, std::initializer_list<std::string_view> pieces) {
   p.screen.locate(row, 1);
-  bool letter = false;
-  for (std::string_view piece : pieces) {
-    if (letter) {
-      useHighlightColours(p);
-    } else {
-      useTextColours(p);
-    }
-    p.screen.print(piece);
-    letter = !letter;
-  }
-  useTextColours(p);
+  printKeyPrompt(p, pieces);
 }
 
 }  // namespace

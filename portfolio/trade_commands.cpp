@@ -101,6 +101,16 @@ std::optional<std::vector<LotTake>> readLotByLot(Program& p, const Entries& entr
   return takes;
 }
 
+// The selected ticker, the dialogue opened on it; nothing (and the message) without one.
+std::optional<std::string> openOnSelected(Program& p, PortfolioScreen& s) {
+  if (!s.selectedRow()) {
+    showError(p, kNoSharesText);
+    return std::nullopt;
+  }
+  openDialogue(p, s);
+  return s.selectedRow()->ticker;
+}
+
 }  // namespace
 
 Redraw buyShares(Program& p, PortfolioScreen& s) {
@@ -173,13 +183,9 @@ Redraw sellShares(Program& p, PortfolioScreen& s) {
 }
 
 Redraw enterDividend(Program& p, PortfolioScreen& s) {
-  const HoldingRow* row = s.selectedRow();
-  if (!row) {
-    showError(p, kNoSharesText);
-    return Redraw::kNothing;
-  }
-  const std::string ticker = row->ticker;
-  openDialogue(p, s);
+  const auto selected = openOnSelected(p, s);
+  if (!selected) return Redraw::kNothing;
+  const std::string ticker = *selected;
   askAt(p, 21, "Dividend of " + shown(ticker) + ": date received (mmddyy):");
   const DateAnswer date = readTradeDate(p, s.today.dayNumber);
   if (date.escPressed) return Redraw::kCommandArea;
@@ -198,13 +204,9 @@ Redraw enterDividend(Program& p, PortfolioScreen& s) {
 }
 
 Redraw splitShares(Program& p, PortfolioScreen& s) {
-  const HoldingRow* row = s.selectedRow();
-  if (!row) {
-    showError(p, kNoSharesText);
-    return Redraw::kNothing;
-  }
-  const std::string ticker = row->ticker;
-  openDialogue(p, s);
+  const auto selected = openOnSelected(p, s);
+  if (!selected) return Redraw::kNothing;
+  const std::string ticker = *selected;
   askAt(p, 21, "Split of " + shown(ticker) + ": date of the split (mmddyy):");
   const DateAnswer date = readTradeDate(p, s.today.dayNumber);
   if (date.escPressed) return Redraw::kCommandArea;
