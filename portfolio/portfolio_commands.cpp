@@ -24,8 +24,9 @@ void printCommandLines(Program& p) {
   printLetterLine(p, 20, {"The  ", "Home End PgUp PgDn  \x18 \x19", "  keys are used to browse, or to select a ticker."});
   printLetterLine(p, 21, {"", "B", "=Buy shares  ", "S", "=Sell shares of the selected ticker  ", "V",
                           "=diVidend received"});
-  printLetterLine(p, 22, {"", "K", "=stock split of the selected ticker (3 for 2: 1 1/2 new shares for each)"});
-  printLetterLine(p, 23, {"", "X", "=eXit to Master Menu  ", "H", "=Help screens"});
+  printLetterLine(p, 22, {"", "K", "=stock split (3 for 2: 1 1/2 new for each)  ", "T",
+                          "=Transactions: Correct, Delete"});
+  printLetterLine(p, 23, {"", "P", "=Print the holdings  ", "X", "=eXit to Master Menu  ", "H", "=Help screens"});
 }
 
 void askAt(Program& p, int row, const std::string& question) {

@@ -5,8 +5,10 @@
 #include "common/key_loop.h"
 #include "common/messages.h"
 #include "common/start_up.h"
+#include "portfolio/holdings_report.h"
 #include "portfolio/portfolio_commands.h"
 #include "portfolio/portfolio_start.h"
+#include "portfolio/transaction_list.h"
 
 namespace qk::portfolio {
 
@@ -52,6 +54,8 @@ constexpr KeyBindings<PortfolioScreen, Redraw> kKeys{{{'B', buyShares},
                                                      {'S', sellShares},
                                                      {'V', enterDividend},
                                                      {'K', splitShares},
+                                                     {'T', listTransactions},
+                                                     {'P', printHoldings},
                                                      {'H', showPortfolioHelp},
                                                      {'X', exitToMenu}},
                                                     kLineBrowseKeys,

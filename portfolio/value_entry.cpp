@@ -47,13 +47,15 @@ ValueAnswer readDollars(Program& p, double most, std::optional<double> empty) {
   return readValue(p, 0.01, most, 100, empty);
 }
 
-ValueAnswer readShares(Program& p, double most) { return readValue(p, 0.0001, most, 10000, std::nullopt); }
+ValueAnswer readShares(Program& p, double most, std::optional<double> empty) {
+  return readValue(p, 0.0001, most, 10000, empty);
+}
 
 ValueAnswer readSharesOrNone(Program& p, double most) { return readValue(p, 0.0001, most, 10000, 0.0); }
 
 ValueAnswer readRatio(Program& p) { return readValue(p, 0.01, 100, 1e6, std::nullopt); }
 
-DateAnswer readTradeDate(Program& p, float today) {
+DateAnswer readTradeDate(Program& p, float today, float kept) {
   for (;;) {
     const update::DateResult result = update::enterMmddyy(p, [today](float date) -> std::optional<std::string_view> {
       if (date > today) return kDateAfterTodayText;
@@ -61,6 +63,7 @@ DateAnswer readTradeDate(Program& p, float today) {
     });
     if (result.end == update::DateEntry::kCancelled) return {true, 0};
     if (result.end == update::DateEntry::kTyped) return {false, result.dayNumber};
+    if (kept > 0) return {false, kept};
     showError(p, kDataMustBeEnteredText);
     p.screen.locate(p.field.blockRow, p.field.firstColumn - 1);
   }

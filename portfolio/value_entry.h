@@ -21,7 +21,7 @@ inline constexpr double kMostShares = 9999999.9999;
 // Dollars, 0.01 up to `most`, rounded to cents; Enter alone accepted as `empty` when given.
 ValueAnswer readDollars(Program& p, double most = kMostDollars, std::optional<double> empty = std::nullopt);
 // Shares, from 0.0001 up to `most`, rounded to ten-thousandths (the units of funds).
-ValueAnswer readShares(Program& p, double most = kMostShares);
+ValueAnswer readShares(Program& p, double most = kMostShares, std::optional<double> empty = std::nullopt);
 // Shares of one lot, up to `most`; Enter alone is none (0).
 ValueAnswer readSharesOrNone(Program& p, double most);
 // A ratio of a split, 0.01 to 100 ("3/2" or "1.5").
@@ -32,6 +32,7 @@ struct DateAnswer {
   bool escPressed = false;
   float date = 0;
 };
-DateAnswer readTradeDate(Program& p, float today);
+// Enter alone gives `kept` when it is a date, else the suite's message.
+DateAnswer readTradeDate(Program& p, float today, float kept = 0);
 
 }  // namespace qk::portfolio

@@ -172,5 +172,86 @@ TEST_F(PortfolioScreenTest, AMissingFileIsAnEmptyPortfolioAndADamagedOneIsRefuse
   EXPECT_EQ(m().machine.programs.started(), "QKMMENU2");
 }
 
+TEST_F(PortfolioScreenTest, TransactionsAreCorrectedAndDeletedAfterTheQuestion) {
+  const std::string two = transactionFile({{"IBM", 100, kNov9, 1000, 0}, {"IBM", 50, kNov9 + 1, 800, 0}});
+  struct Case {
+    const char* keys;
+    const char* notice;  // nullptr: nothing written
+    std::vector<double> shares;
+    std::vector<double> costs;
+  };
+  const Case cases[] = {
+      {"TDY", "Transaction deleted.", {50}, {800}},
+      {"T2DY", "Transaction deleted.", {100}, {1000}},
+      {"TDN", nullptr, {100, 50}, {1000, 800}},
+      {"TD\x1b", nullptr, {100, 50}, {1000, 800}},
+      // The first lot moved after the second by a new date, with new shares and the cost kept.
+      {"TC111126\r120\r\r", "Transaction corrected.", {50, 120}, {800, 1000}},
+      {"TC\r\r2000\r", "Transaction corrected.", {100, 50}, {2000, 800}},
+      {"TC\x1b", nullptr, {100, 50}, {1000, 800}},
+      {"TC\r\x1b", nullptr, {100, 50}, {1000, 800}},
+      {"TC\r\r\x1b", nullptr, {100, 50}, {1000, 800}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    fresh();
+    m().machine.writeFile("TRANSACT.POR", two);
+    run(std::string(c.keys) + "XX");
+    if (!c.notice) {
+      EXPECT_EQ(file(), two);
+      continue;
+    }
+    EXPECT_TRUE(showed(c.notice));
+    const auto onDisk = entries();
+    ASSERT_EQ(onDisk.size(), c.shares.size());
+    for (std::size_t i = 0; i < onDisk.size(); ++i) {
+      EXPECT_DOUBLE_EQ(onDisk[i].shares, c.shares[i]);
+      EXPECT_DOUBLE_EQ(onDisk[i].cost, c.costs[i]);
+    }
+  }
+}
+
+TEST_F(PortfolioScreenTest, TheListShowsEveryKindAndASaleCorrectionKeepsItsDates) {
+  const std::string sold = transactionFile({{"IBM", 100, kNov9, 1000, kNov9 + 3}});
+  m().machine.writeFile("TRANSACT.POR", sold);
+  // Esc after a sale date before the purchase: nothing written; the list at the X shows the sale.
+  run("TC\r\r\r110526\r\x1bX");
+  EXPECT_TRUE(showed("Sale date is before the purchase date."));
+  EXPECT_EQ(file(), sold);
+  EXPECT_EQ(rowAt(-2, 1).substr(0, 22), "TRANSACTIONS OF IBM   ");
+  EXPECT_EQ(rowAt(-2, 5).substr(0, 10), " SOLD     ");
+  EXPECT_NE(rowAt(-2, 5).find("11-09-26 11-12-26"), std::string::npos) << rowAt(-2, 5);
+
+  // A split is listed with its ratio and is not corrected.
+  fresh();
+  auto withSplit = portfolio::decodeTransactions(std::vector<std::uint8_t>(sold.begin(), sold.end())).value();
+  portfolio::PortfolioEntry split;
+  split.kind = portfolio::EntryKind::kSplit;
+  split.ticker = portfolio::tickerOf("IBM");
+  split.date = kNov9 + 5;
+  split.amount = 1.5;
+  withSplit.push_back(split);
+  const auto bytes = portfolio::encodeTransactions(withSplit).value();
+  m().machine.writeFile("TRANSACT.POR", std::string(bytes.begin(), bytes.end()));
+  run("T2CX");
+  EXPECT_TRUE(showed("A split is deleted and entered again."));
+  EXPECT_NE(rowAt(-2, 6).find("1.5000 new/old"), std::string::npos) << rowAt(-2, 6);
+}
+
+TEST_F(PortfolioScreenTest, TheReportPrintsTheHoldingsAndSaysAPrinterFault) {
+  m().machine.writeFile("TRANSACT.POR", transactionFile({{"IBM", 100, kNov9, 1000, 0}}));
+  run("PX");
+  const std::string printed = m().machine.printer.printed();
+  EXPECT_NE(printed.find("PORTFOLIO MARKET VALUE ANALYSIS   12-18-26   PAGE 1"), std::string::npos);
+  EXPECT_NE(printed.find(" IBM         100.000       2800.00       1800.00   180.00%"), std::string::npos) << printed;
+  EXPECT_EQ(printed.back(), '\f');
+  EXPECT_TRUE(showed("Holdings printed: 1 page(s)."));
+  fresh();
+  m().machine.writeFile("TRANSACT.POR", transactionFile({{"IBM", 100, kNov9, 1000, 0}}));
+  m().machine.printer.fail(PrinterCall::kPrint, 27);
+  run("PX");
+  EXPECT_TRUE(showed("Printer fault"));
+}
+
 }  // namespace
 }  // namespace qk::testing
