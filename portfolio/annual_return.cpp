@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "common/calendar.h"
 
@@ -27,23 +28,35 @@ struct TimedFlow {
   double amount = 0;
 };
 
+// (1 + rate) to the power -years, as exp(-years x ln(1 + rate)) with the logarithm taken once.
 double presentValue(const std::vector<TimedFlow>& flows, double rate) {
+  const double growth = std::log1p(rate);
   double sum = 0;
-  for (const TimedFlow& f : flows) sum += f.amount / std::pow(1 + rate, f.years);
+  for (const TimedFlow& f : flows) sum += f.amount * std::exp(-f.years * growth);
   return sum;
 }
 
-double slope(const std::vector<TimedFlow>& flows, double rate) {
-  double sum = 0;
-  for (const TimedFlow& f : flows) sum -= f.years * f.amount / std::pow(1 + rate, f.years + 1);
-  return sum;
+// The present value at `rate` and its derivative by the rate, with one power per flow.
+struct ValueAndSlope {
+  double value = 0;
+  double slope = 0;
+};
+
+ValueAndSlope valueAndSlope(const std::vector<TimedFlow>& flows, double rate) {
+  ValueAndSlope v;
+  const double growth = std::log1p(rate);
+  for (const TimedFlow& f : flows) {
+    const double discounted = f.amount * std::exp(-f.years * growth);
+    v.value += discounted;
+    v.slope -= f.years * discounted / (1 + rate);
+  }
+  return v;
 }
 
 std::optional<double> byNewton(const std::vector<TimedFlow>& flows) {
   double rate = 0.1;
   for (int step = 0; step < kNewtonSteps; ++step) {
-    const double value = presentValue(flows, rate);
-    const double derivative = slope(flows, rate);
+    const auto [value, derivative] = valueAndSlope(flows, rate);
     if (!std::isfinite(value) || !std::isfinite(derivative) || derivative == 0) return std::nullopt;
     const double next = rate - value / derivative;
     if (!std::isfinite(next) || next <= -1) return std::nullopt;
@@ -87,9 +100,12 @@ std::optional<double> annualReturn(const std::vector<CashFlow>& flows) {
   const float first = std::min_element(flows.begin(), flows.end(), [](const CashFlow& a, const CashFlow& b) {
                         return a.date < b.date;
                       })->date;
+  // The flows of one day as one amount: the sum is the same, and a portfolio's flows share days.
+  std::map<int, double> byDay;
+  for (const CashFlow& f : flows) byDay[daysBetween(first, f.date)] += f.amount;
   std::vector<TimedFlow> timed;
-  timed.reserve(flows.size());
-  for (const CashFlow& f : flows) timed.push_back({daysBetween(first, f.date) / kDaysPerYear, f.amount});
+  timed.reserve(byDay.size());
+  for (const auto& [days, amount] : byDay) timed.push_back({days / kDaysPerYear, amount});
   if (const auto rate = byNewton(timed)) return rate;
   return byBisection(timed);
 }

@@ -3,15 +3,23 @@
 #include <algorithm>
 
 #include "common/binary_fields.h"
-#include "common/history_file.h"
+#include "common/random_file.h"
 #include "common/history_format.h"
 
 namespace qk::portfolio {
 
 std::optional<LatestClose> readLatestClose(FileSystem& files, const std::string& name) {
-  PriceHistory history;
-  RingReadResult result = RingReadResult::kMissing;
-  if (!readHistoryRing(files, name, history, result).ok() || result != RingReadResult::kOk) return std::nullopt;
+  // The whole file in one read: only its latest slots are looked at.
+  RandomFile file(files);
+  bool exists = false;
+  std::int64_t length = 0;
+  if (!file.openExisting(name, exists).ok() || !exists || !file.length(length).ok()) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+  if (!file.read(0, bytes).ok()) return std::nullopt;
+  file.discard();
+  const auto decoded = decodeHistory(bytes);
+  if (!decoded) return std::nullopt;
+  const PriceHistory& history = *decoded;
   const int slots = static_cast<int>(history.slots.size());
   const float tradeDate = slotAt(history, history.header.latestSlot).date;
   for (int position = slots; position >= 1; --position) {
@@ -39,18 +47,22 @@ HoldingRow holdingRow(const Entries& entries, const std::string& ticker, const T
   row.summary = summarize(entries, ticker, row.asOf());
   if (row.priced()) {
     row.marketValue = row.summary.shares * static_cast<double>(price.close->close);
-    row.annualReturn = annualReturn(cashFlows(entries, ticker, row.asOf(), row.marketValue, price.close->date));
+    row.flows = cashFlows(entries, ticker, row.asOf(), row.marketValue, price.close->date);
+    row.annualReturn = annualReturn(row.flows);
   }
   return row;
 }
 
 std::vector<HoldingRow> holdingRows(const Entries& entries, const std::vector<IndexRecord>& index,
                                     const std::map<std::string, TickerPrice>& prices) {
+  // Each ticker's entries on their own, so that each row reads only its own.
+  std::map<std::string, Entries> byTicker;
+  for (const PortfolioEntry& e : entries) byTicker[e.ticker].push_back(e);
   const std::vector<std::string> held = tickersOf(entries);
   std::vector<std::string> ordered;
   for (const IndexRecord& record : index) {
     const std::string ticker = tickerOf(record.symbol);
-    const bool isHeld = std::find(held.begin(), held.end(), ticker) != held.end();
+    const bool isHeld = byTicker.count(ticker) > 0;
     if (isHeld && std::find(ordered.begin(), ordered.end(), ticker) == ordered.end()) ordered.push_back(ticker);
   }
   for (const std::string& ticker : held) {
@@ -60,12 +72,12 @@ std::vector<HoldingRow> holdingRows(const Entries& entries, const std::vector<In
   rows.reserve(ordered.size());
   for (const std::string& ticker : ordered) {
     const auto price = prices.find(ticker);
-    rows.push_back(holdingRow(entries, ticker, price == prices.end() ? TickerPrice{} : price->second));
+    rows.push_back(holdingRow(byTicker[ticker], ticker, price == prices.end() ? TickerPrice{} : price->second));
   }
   return rows;
 }
 
-Totals totalsOf(const Entries& entries, const std::vector<HoldingRow>& rows) {
+Totals totalsOf(const std::vector<HoldingRow>& rows) {
   Totals t;
   std::vector<CashFlow> flows;
   for (const HoldingRow& row : rows) {
@@ -75,8 +87,7 @@ Totals totalsOf(const Entries& entries, const std::vector<HoldingRow>& rows) {
     if (!row.priced()) continue;
     t.marketValue += row.marketValue;
     t.unrealized += row.unrealized();
-    const auto own = cashFlows(entries, row.ticker, row.asOf(), row.marketValue, row.price.close->date);
-    flows.insert(flows.end(), own.begin(), own.end());
+    flows.insert(flows.end(), row.flows.begin(), row.flows.end());
   }
   t.annualReturn = annualReturn(flows);
   return t;

@@ -33,6 +33,7 @@ struct HoldingRow {
   TickerSummary summary;
   double marketValue = 0;              // with a price
   std::optional<double> annualReturn;  // as a fraction
+  std::vector<CashFlow> flows;         // of the annual return
 
   bool priced() const { return price.close.has_value(); }
   // The holding is that of the latest trade date, as on the chart.
@@ -48,6 +49,7 @@ std::optional<LatestClose> readLatestClose(FileSystem& files, const std::string&
 std::map<std::string, TickerPrice> readPrices(FileSystem& files, const std::string& dataPath,
                                               const std::vector<IndexRecord>& index);
 
+// The row of `ticker` from the entries (those of other tickers are passed over).
 HoldingRow holdingRow(const Entries& entries, const std::string& ticker, const TickerPrice& price);
 // The rows: the index's tickers that have entries, in index order, then the others in file order.
 std::vector<HoldingRow> holdingRows(const Entries& entries, const std::vector<IndexRecord>& index,
@@ -61,6 +63,6 @@ struct Totals {
   double dividends = 0;
   std::optional<double> annualReturn;  // over every row's flows
 };
-Totals totalsOf(const Entries& entries, const std::vector<HoldingRow>& rows);
+Totals totalsOf(const std::vector<HoldingRow>& rows);
 
 }  // namespace qk::portfolio

@@ -24,7 +24,7 @@ std::vector<std::string> reportPages(const PortfolioScreen& s) {
   std::vector<std::string> lines;
   for (const HoldingRow& row : s.rows) lines.push_back(holdingLine(row));
   lines.push_back("");
-  lines.push_back(totalsLine(totalsOf(s.entries, s.rows)));
+  lines.push_back(totalsLine(totalsOf(s.rows)));
   std::vector<std::string> pages;
   const std::size_t perPage = kReportPageLines - kHeadingLines;
   for (std::size_t first = 0; first < lines.size(); first += perPage) {

@@ -1,6 +1,7 @@
 #include "portfolio/portfolio_book.h"
 
 #include <algorithm>
+#include <set>
 
 #include "entry/portfolio_holding.h"
 
@@ -67,10 +68,9 @@ std::vector<CashFlow> cashFlows(const Entries& entries, std::string_view ticker,
 
 std::vector<std::string> tickersOf(const Entries& entries) {
   std::vector<std::string> tickers;
+  std::set<std::string> seen;
   for (const PortfolioEntry& e : entries) {
-    if (tickers.empty() || tickers.back() != e.ticker) {
-      if (std::find(tickers.begin(), tickers.end(), e.ticker) == tickers.end()) tickers.push_back(e.ticker);
-    }
+    if ((tickers.empty() || tickers.back() != e.ticker) && seen.insert(e.ticker).second) tickers.push_back(e.ticker);
   }
   return tickers;
 }

@@ -62,7 +62,7 @@ void drawHoldingsWindow(Program& p, const PortfolioScreen& s) {
 
 void drawTotals(Program& p, const PortfolioScreen& s) {
   useHighlightColours(p);
-  printAt(p, kTotalsRow, 1, padded(s.rows.empty() ? "" : totalsLine(totalsOf(s.entries, s.rows))));
+  printAt(p, kTotalsRow, 1, padded(s.rows.empty() ? "" : totalsLine(totalsOf(s.rows))));
   useTextColours(p);
 }
 
