@@ -30,14 +30,23 @@ std::optional<LatestClose> readLatestClose(FileSystem& files, const std::string&
 }
 
 std::map<std::string, TickerPrice> readPrices(FileSystem& files, const std::string& dataPath,
-                                              const std::vector<IndexRecord>& index) {
+                                              const std::vector<IndexRecord>& index, const Entries& entries) {
   std::map<std::string, TickerPrice> prices;
-  for (const IndexRecord& record : index) {
-    TickerPrice& price = prices[tickerOf(record.symbol)];
-    price.listed = true;
-    if (record.historySize != 0) price.close = readLatestClose(files, priceFileName(dataPath, record));
-  }
+  for (const IndexRecord& record : index) prices[tickerOf(record.symbol)].listed = true;
+  for (const std::string& ticker : tickersOf(entries)) readPriceOnce(files, dataPath, index, prices, ticker);
   return prices;
+}
+
+void readPriceOnce(FileSystem& files, const std::string& dataPath, const std::vector<IndexRecord>& index,
+                   std::map<std::string, TickerPrice>& prices, const std::string& ticker) {
+  const auto price = prices.find(ticker);
+  if (price == prices.end() || price->second.read) return;
+  price->second.read = true;
+  for (const IndexRecord& record : index) {
+    if (tickerOf(record.symbol) != ticker) continue;
+    if (record.historySize != 0) price->second.close = readLatestClose(files, priceFileName(dataPath, record));
+    return;
+  }
 }
 
 HoldingRow holdingRow(const Entries& entries, const std::string& ticker, const TickerPrice& price) {

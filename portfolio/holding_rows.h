@@ -24,6 +24,7 @@ struct LatestClose {
 // What the screen knows of a ticker apart from the entries.
 struct TickerPrice {
   bool listed = false;               // the index lists it
+  bool read = false;                 // its history has been looked at
   std::optional<LatestClose> close;  // nothing: no history, or no price in it
 };
 
@@ -44,10 +45,13 @@ struct HoldingRow {
 // The latest close of the history `name`; nothing when it is missing, damaged or holds none.
 std::optional<LatestClose> readLatestClose(FileSystem& files, const std::string& name);
 
-// The price of every index entry with a history: the history named by the entry, daily or weekly
-// as its historySize says.
+// An entry for every ticker of the index; the histories (named by the entry, daily or weekly as
+// its historySize says) are read for the tickers of `entries` only.
 std::map<std::string, TickerPrice> readPrices(FileSystem& files, const std::string& dataPath,
-                                              const std::vector<IndexRecord>& index);
+                                              const std::vector<IndexRecord>& index, const Entries& entries);
+// Reads the history of `ticker` when the index lists it and it has not been read yet.
+void readPriceOnce(FileSystem& files, const std::string& dataPath, const std::vector<IndexRecord>& index,
+                   std::map<std::string, TickerPrice>& prices, const std::string& ticker);
 
 // The row of `ticker` from the entries (those of other tickers are passed over).
 HoldingRow holdingRow(const Entries& entries, const std::string& ticker, const TickerPrice& price);

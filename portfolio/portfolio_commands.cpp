@@ -40,6 +40,7 @@ bool commitChange(Program& p, PortfolioScreen& s, const Entries& changed, const 
                   const std::string& notice) {
   if (!saveTransactions(p, changed)) return false;
   s.entries = changed;
+  readPriceOnce(p.platform.files, p.settings.dataPath(), s.index, s.prices, ticker);
   rebuildRows(s, ticker);
   drawHoldingsWindow(p, s);
   showNotice(p, notice);

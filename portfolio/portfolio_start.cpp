@@ -41,7 +41,7 @@ void startPortfolio(Program& p, PortfolioScreen& s) {
     case LoadEnd::kDamaged: refuseDamaged(p);
     case LoadEnd::kGivenUp: backToMenu(p, 'S');
   }
-  s.prices = readPrices(p.platform.files, p.settings.dataPath(), s.index);
+  s.prices = readPrices(p.platform.files, p.settings.dataPath(), s.index, s.entries);
   rebuildRows(s, "");
   drawHoldingsWindow(p, s);
 }
