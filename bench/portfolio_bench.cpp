@@ -13,7 +13,6 @@
 #include "bench/bench_data.h"
 #include "bench/screen_update.h"
 #include "common/index_format.h"
-#include "common/settings_record.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/posix_file_system.h"
 #include "portfolio/portfolio_book.h"
@@ -28,38 +27,7 @@ constexpr int kRecords = 10000;
 constexpr CalendarDate kToday{2026, 12, 18};
 
 std::string asText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-std::string asText(const IndexRecordBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-std::string symbolOf(int i) { return "P" + std::to_string(i); }
-
-std::string settingsBytes() {
-  SettingsRecord settings;
-  for (int i = 1; i <= 4; ++i) settings.set(i, "QKC2"[i - 1]);
-  settings.setHandOverLetter('M');
-  settings.storeDataPath("");
-  settings.setTextScheme('2');
-  settings.setIndexStamp(77);
-  return std::string(settings.bytes().begin(), settings.bytes().end());
-}
-
-std::string indexBytes() {
-  IndexHeader header;
-  header.entryCount = kTickers;
-  header.topEntry = 1;
-  header.selectedEntry = 1;
-  header.indexStamp = 77;
-  std::string index = asText(savedIndexHeader(header));
-  for (int i = 1; i <= kIndexCapacity; ++i) {
-    IndexRecordBytes bytes = blankIndexRecord();
-    IndexRecord record;
-    record.securityName = "FUND " + std::to_string(i);
-    record.symbol = symbolOf(i);
-    record.exchange = "NYSE";
-    record.historySize = -kMaxHistorySlots;
-    (void)encodeIndexRecord(record, bytes);
-    index += asText(bytes);
-  }
-  return index;
-}
+std::string symbolOf(int i) { return benchSymbol(i); }
 
 // 10,000 records over the 111 tickers: lots bought through 2025 and 2026, every third one sold,
 // and a dividend now and then, each ticker's records together.
@@ -94,7 +62,7 @@ struct PortfolioDisk {
   Platform platform = machine.platformWith(files);
   PortfolioDisk() {
     machine.clock.set(kToday);
-    machine.writeFile("INDEXFIL.QKX", indexBytes());
+    machine.writeFile("INDEXFIL.QKX", benchIndexBytes(kTickers));
     std::vector<std::uint8_t> history;
     (void)encodeHistory(pricedDailyHistory(YearDay{106, 351}), history);
     for (int i = 1; i <= kTickers; ++i) machine.writeFile("D" + symbolOf(i) + ".QKP", asText(history));
@@ -117,7 +85,7 @@ void BM_PortfolioStartToHoldings(benchmark::State& state) {
   double floorTime = 0;
   int runs = 0;
   for (auto _ : state) {
-    disk.machine.writeFile("QKSETUP2.CTL", settingsBytes());
+    disk.machine.writeFile("QKSETUP2.CTL", benchSettingsBytes('M'));
     disk.machine.console = FakeConsole{};
     const auto start = std::chrono::steady_clock::now();
     // No key: the run ends at the first key wait, with the holdings screen complete.
@@ -133,7 +101,7 @@ void BM_PortfolioStartToHoldings(benchmark::State& state) {
     ++runs;
   }
   if (disk.machine.console.waits().empty() ||
-      disk.machine.console.waits().back().text(5, 1, 8) != " P1     ") {
+      disk.machine.console.waits().back().text(5, 1, 8) != " S1     ") {
     state.SkipWithError("the holdings screen was not shown");
   }
   if (runs > 0) {
@@ -146,7 +114,7 @@ BENCHMARK(BM_PortfolioStartToHoldings)->UseManualTime()->Unit(benchmark::kMillis
 // The screens at the start and after one Down in the holdings list.
 std::vector<TextScreen> screensOfDownPress() {
   PortfolioDisk disk;
-  disk.machine.writeFile("QKSETUP2.CTL", settingsBytes());
+  disk.machine.writeFile("QKSETUP2.CTL", benchSettingsBytes('M'));
   disk.machine.console.pressExtended(scan::kDown);
   portfolio::runPortfolio(disk.platform);
   return disk.machine.console.waits();
