@@ -62,4 +62,16 @@ std::string detailsLine(const HoldingRow& row) {
   return line.substr(0, 80);
 }
 
+std::string sharesText(double shares) {
+  std::string text = formatPicture(shares, "#######.####");
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  return text.substr(text.find_first_not_of(' '));
+}
+
+std::string dollarsText(double dollars) {
+  const std::string text = formatPicture(dollars, "#########.##");
+  return text.substr(text.find_first_not_of(' '));
+}
+
 }  // namespace qk::portfolio

@@ -16,4 +16,9 @@ std::string totalsLine(const Totals& totals);
 // The average cost, the latest close and its date, the realized gain and the dividends.
 std::string detailsLine(const HoldingRow& row);
 
+// Values in messages and questions, without leading blanks: shares with the decimals they have
+// (up to 4), dollars with cents.
+std::string sharesText(double shares);
+std::string dollarsText(double dollars);
+
 }  // namespace qk::portfolio

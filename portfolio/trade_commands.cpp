@@ -9,6 +9,7 @@
 #include "common/messages.h"
 #include "common/picture.h"
 #include "common/value_rules.h"
+#include "portfolio/holding_line.h"
 #include "portfolio/portfolio_commands.h"
 #include "portfolio/value_entry.h"
 
@@ -24,18 +25,6 @@ constexpr std::string_view kNoneChosenText = "No shares were chosen.";
 std::string shown(std::string ticker) {
   ticker.erase(ticker.find_last_not_of(' ') + 1);
   return ticker;
-}
-
-std::string sharesText(double shares) {
-  std::string text = formatPicture(shares, "#######.####");
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-  return text.substr(text.find_first_not_of(' '));
-}
-
-std::string dollarsText(double dollars) {
-  const std::string text = formatPicture(dollars, "#########.##");
-  return text.substr(text.find_first_not_of(' '));
 }
 
 // Starts a dialogue: the selector block off, rows 19-24 blank.
@@ -92,8 +81,8 @@ std::optional<std::vector<LotTake>> readLotByLot(Program& p, const Entries& entr
   std::vector<LotTake> takes;
   for (std::size_t lot : openLots(entries, ticker, date)) {
     const PortfolioEntry& e = entries[lot];
-    askAt(p, 23, "Lot of " + dateText(e.bought) + ": " + sharesText(e.shares) + " shares at " +
-                     dollarsText(e.cost / e.shares) + "; shares sold (Enter: none):");
+    askAt(p, 23, "Lot " + dateText(e.bought) + ": " + sharesText(e.shares) + " at " + dollarsText(e.cost / e.shares) +
+                     ", sell (Enter: none):");
     const ValueAnswer answer = readSharesOrNone(p, e.shares);
     if (answer.escPressed) return std::nullopt;
     if (answer.value > 0) takes.push_back({lot, answer.value});

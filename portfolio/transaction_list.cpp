@@ -9,6 +9,7 @@
 #include "common/messages.h"
 #include "common/picture.h"
 #include "common/screen_output.h"
+#include "portfolio/holding_line.h"
 #include "portfolio/portfolio_commands.h"
 #include "portfolio/value_entry.h"
 
@@ -84,7 +85,7 @@ void drawFrame(Program& p, const TransactionsScreen& t) {
 void drawCommands(Program& p) {
   clearRows(p, 19);
   p.screen.locate(20, 1);
-  printKeyPrompt(p, {"The  ", "Home End PgUp PgDn  \x18 \x19", "  keys are used to browse, or to select a transaction."});
+  printKeyPrompt(p, {"The  ", "Home End PgUp PgDn  \x18 \x19", "  keys are used to browse the transactions."});
   p.screen.locate(21, 1);
   printKeyPrompt(p, {"", "C", "=Correct the selected transaction  ", "D", "=Delete it  ", "X",
                      "=eXit to the holdings"});
@@ -155,10 +156,10 @@ std::optional<float> correctedDate(Program& p, int row, const std::string& what,
 std::optional<PortfolioEntry> correctedLot(Program& p, PortfolioEntry e, float today) {
   const auto bought = correctedDate(p, 19, "Date bought", e.bought, today);
   if (!bought) return std::nullopt;
-  askAt(p, 20, "Shares (Enter: " + formatPicture(e.shares, "#######.####").substr(0) + "):");
+  askAt(p, 20, "Shares (Enter: " + sharesText(e.shares) + "):");
   const ValueAnswer shares = readShares(p, kMostShares, e.shares);
   if (shares.escPressed) return std::nullopt;
-  askAt(p, 21, "Cost in dollars with fees (Enter: " + formatPicture(e.cost, "########.##") + "):");
+  askAt(p, 21, "Cost in dollars with fees (Enter: " + dollarsText(e.cost) + "):");
   const ValueAnswer cost = readDollars(p, kMostDollars, e.cost);
   if (cost.escPressed) return std::nullopt;
   e.bought = *bought;
@@ -174,7 +175,7 @@ std::optional<PortfolioEntry> correctedLot(Program& p, PortfolioEntry e, float t
     }
     showError(p, kSaleBeforePurchaseText);
   }
-  askAt(p, 23, "Proceeds in dollars after fees (Enter: " + formatPicture(e.proceeds, "########.##") + "):");
+  askAt(p, 23, "Proceeds in dollars after fees (Enter: " + dollarsText(e.proceeds) + "):");
   const ValueAnswer proceeds = readDollars(p, kMostDollars, e.proceeds);
   if (proceeds.escPressed) return std::nullopt;
   e.proceeds = proceeds.value;
@@ -184,7 +185,7 @@ std::optional<PortfolioEntry> correctedLot(Program& p, PortfolioEntry e, float t
 std::optional<PortfolioEntry> correctedDividend(Program& p, PortfolioEntry e, float today) {
   const auto date = correctedDate(p, 19, "Date received", e.date, today);
   if (!date) return std::nullopt;
-  askAt(p, 20, "Amount in dollars (Enter: " + formatPicture(e.amount, "########.##") + "):");
+  askAt(p, 20, "Amount in dollars (Enter: " + dollarsText(e.amount) + "):");
   const ValueAnswer amount = readDollars(p, kMostDollars, e.amount);
   if (amount.escPressed) return std::nullopt;
   e.date = *date;
