@@ -1,6 +1,7 @@
 #include "portfolio/portfolio_book.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "entry/portfolio_holding.h"
@@ -90,6 +91,15 @@ std::vector<std::size_t> openLots(const Entries& entries, std::string_view ticke
     if (e.isOpen() && e.bought > 0 && e.bought <= date && e.shares > kNoShares) lots.push_back(i);
   }
   return lots;
+}
+
+void arrangeEntries(Entries& entries) {
+  std::map<std::string, std::size_t> rank;
+  for (const PortfolioEntry& e : entries) rank.emplace(e.ticker, rank.size());
+  std::stable_sort(entries.begin(), entries.end(), [&](const PortfolioEntry& a, const PortfolioEntry& b) {
+    if (a.ticker != b.ticker) return rank[a.ticker] < rank[b.ticker];
+    return before(a, b);
+  });
 }
 
 std::size_t placeEntry(Entries& entries, const PortfolioEntry& e) {

@@ -45,6 +45,10 @@ std::vector<std::size_t> entriesOf(const Entries& entries, std::string_view tick
 // The positions of the ticker's lots open on `date` (bought on or before it), in purchase order.
 std::vector<std::size_t> openLots(const Entries& entries, std::string_view ticker, float date);
 
+// Puts the records in the order above (the tickers in the order of their first records), so
+// that a file made by hand with a ticker's records apart is written with them together.
+void arrangeEntries(Entries& entries);
+
 // Puts `e` in its place among the records of its ticker (a new ticker's go at the end) and
 // returns its position.
 std::size_t placeEntry(Entries& entries, const PortfolioEntry& e);

@@ -42,6 +42,7 @@ LoadEnd loadTransactions(Program& p, Entries& entries) {
     auto decoded = decodeTransactions(bytes);
     if (!decoded) return LoadEnd::kDamaged;
     entries = std::move(*decoded);
+    arrangeEntries(entries);
     return LoadEnd::kRead;
   }
 }

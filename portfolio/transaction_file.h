@@ -19,7 +19,7 @@ std::string transactionsFileName(const Program& p);
 
 enum class LoadEnd { kRead, kDamaged, kGivenUp };
 
-// A missing file is an empty portfolio. A drive not ready or a folder not found gives the
+// The entries in the order of arrangeEntries. A missing file is an empty portfolio. A drive not ready or a folder not found gives the
 // diskette prompt (Enter reads again, Esc kGivenUp); a damaged file kDamaged, nothing read.
 LoadEnd loadTransactions(Program& p, Entries& entries);
 

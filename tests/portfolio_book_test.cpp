@@ -128,6 +128,17 @@ TEST_F(Book, APartialSaleSplitsTheLotWithTheCostInProportion) {
   EXPECT_DOUBLE_EQ(kept.cost, 600);
 }
 
+TEST_F(Book, RecordsOfAHandMadeFileAreArrangedByTickerAndPurchase) {
+  Entries handMade{lot("IBM", mar, 1, 30), dividend("IBM", jan, 5), lot("XON", jan, 2, 20), lot("IBM", jan, 3, 10)};
+  arrangeEntries(handMade);
+  ASSERT_EQ(handMade.size(), 4u);
+  EXPECT_EQ(handMade[0].bought, jan);
+  EXPECT_EQ(handMade[1].bought, mar);
+  EXPECT_EQ(handMade[2].kind, EntryKind::kDividend);
+  EXPECT_EQ(handMade[3].ticker, tickerOf("XON"));
+  EXPECT_EQ(chartReads(handMade, "   IBM", latest).totalShares, 4);
+}
+
 TEST_F(Book, ASaleOfMoreThanTheOpenLotsHoldIsRefused) {
   EXPECT_FALSE(chooseLots(entries, tickerOf("IBM"), 300.5, apr, LotOrder::kOldestFirst).has_value());
   EXPECT_FALSE(chooseLots(entries, tickerOf("IBM"), 150, feb - 1, LotOrder::kOldestFirst).has_value())
