@@ -8,9 +8,51 @@
 
 #include "common/data/calendar.h"
 #include "common/data/history_format.h"
+#include "common/data/index_format.h"
+#include "common/data/settings_record.h"
 #include "platform/file_system.h"
 
 namespace qk {
+
+// The settings record handed over with `letter`: no data path, text scheme 2, index stamp 77.
+inline std::string benchSettingsBytes(char letter) {
+  SettingsRecord settings;
+  for (int i = 1; i <= 4; ++i) settings.set(i, "QKC2"[i - 1]);
+  settings.setHandOverLetter(letter);
+  settings.storeDataPath("");
+  settings.setTextScheme('2');
+  settings.setIndexStamp(77);
+  const auto& bytes = settings.bytes();
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The symbol of bench security `i`: S1 .. S111.
+inline std::string benchSymbol(int i) { return "S" + std::to_string(i); }
+
+// An index (stamp 77) of `count` daily securities "STOCK 1" .. with the symbols S1 .. and
+// 319-slot histories; the other records blank.
+inline std::string benchIndexBytes(int count) {
+  const auto text = [](const auto& bytes) { return std::string(bytes.begin(), bytes.end()); };
+  IndexHeader header;
+  header.entryCount = static_cast<std::int16_t>(count);
+  header.topEntry = 1;
+  header.selectedEntry = 1;
+  header.indexStamp = 77;
+  std::string index = text(savedIndexHeader(header));
+  for (int i = 1; i <= kIndexCapacity; ++i) {
+    IndexRecordBytes bytes = blankIndexRecord();
+    if (i <= count) {
+      IndexRecord record;
+      record.securityName = "STOCK " + std::to_string(i);
+      record.symbol = benchSymbol(i);
+      record.exchange = "NYSE";
+      record.historySize = -kMaxHistorySlots;
+      (void)encodeIndexRecord(record, bytes);
+    }
+    index += text(bytes);
+  }
+  return index;
+}
 
 // A daily ring of 319 slots whose latest slot is dated `mostRecent`; slot by slot the close
 // rises by 1/8 from 20, the high half a point above it, the low a quarter below, volume 1234.

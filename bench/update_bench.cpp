@@ -36,42 +36,12 @@ constexpr int kSecurities = kIndexCapacity;
 constexpr CalendarDate kToday{2026, 12, 18};  // a Friday
 
 std::string asText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-std::string asText(const IndexRecordBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-std::string tickerOf(int i) { return "S" + std::to_string(i); }
+std::string tickerOf(int i) { return benchSymbol(i); }
 
-std::string settingsBytes(char letter) {
-  SettingsRecord settings;
-  for (int i = 1; i <= 4; ++i) settings.set(i, "QKC2"[i - 1]);
-  settings.setHandOverLetter(letter);
-  settings.storeDataPath("");
-  settings.setTextScheme('2');
-  settings.setIndexStamp(77);
-  const auto& bytes = settings.bytes();
-  return std::string(bytes.begin(), bytes.end());
-}
+std::string settingsBytes(char letter) { return benchSettingsBytes(letter); }
 
 // An index of `count` daily securities S1 .. Sn with 319-slot histories.
-std::string indexBytes(int count) {
-  IndexHeader header;
-  header.entryCount = static_cast<std::int16_t>(count);
-  header.topEntry = 1;
-  header.selectedEntry = 1;
-  header.indexStamp = 77;
-  std::string index = asText(savedIndexHeader(header));
-  for (int i = 1; i <= kIndexCapacity; ++i) {
-    IndexRecordBytes bytes = blankIndexRecord();
-    if (i <= count) {
-      IndexRecord record;
-      record.securityName = "STOCK " + std::to_string(i);
-      record.symbol = tickerOf(i);
-      record.exchange = "NYSE";
-      record.historySize = -kMaxHistorySlots;
-      (void)encodeIndexRecord(record, bytes);
-    }
-    index += asText(bytes);
-  }
-  return index;
-}
+std::string indexBytes(int count) { return benchIndexBytes(count); }
 
 // A full daily ring whose latest slot is the day before kToday, with prices and averages.
 std::string fullDailyHistory() {

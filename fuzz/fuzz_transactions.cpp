@@ -11,6 +11,8 @@
 #include "entry/portfolio_holding.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/fake/memory_file_system.h"
+#include "portfolio/portfolio_book.h"
+#include "portfolio/transaction_format.h"
 
 namespace {
 
@@ -31,6 +33,27 @@ void checkLines(const qk::entry::HoldingLines& lines) {
   require(lines.date == std::string(8, ' ') || (lines.date[2] == '-' && lines.date[5] == '-'));
 }
 
+// The portfolio program's reader: it never faults; a file it accepts writes back as the same
+// entries, and the chart reads from that file the holding the program shows.
+void checkPortfolioReader(const std::uint8_t* data, std::size_t size, float latest) {
+  const auto entries = qk::portfolio::decodeTransactions(std::span(data, size));
+  if (!entries) return;
+  const auto bytes = qk::portfolio::encodeTransactions(*entries);
+  require(bytes.has_value());
+  require(qk::portfolio::decodeTransactions(*bytes) == entries);
+  qk::MemoryFileSystem files;
+  files.put("TRANSACT.POR", std::string(bytes->begin(), bytes->end()));
+  const std::string ticker = qk::portfolio::tickerOf("   IBM");
+  const auto shown = qk::portfolio::summarize(*entries, ticker, latest);
+  const auto chart = qk::entry::readHolding(files, "TRANSACT.POR", "   IBM", latest);
+  // The chart reads the first run of the ticker; the program writes one run per ticker.
+  const auto positions = qk::portfolio::entriesOf(*entries, ticker);
+  if (positions.empty() || positions.back() - positions.front() + 1 != positions.size()) return;
+  require(chart.count == static_cast<int>(positions.size()));
+  require(chart.totalShares == shown.shares && chart.totalCost == shown.cost);
+  require(chart.lastPurchase == shown.lastPurchase);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -49,5 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(qk::entry::readHolding(files, "TRANSACT.POR", "   IBM", latest) == totals);
 
   if (const auto lines = qk::entry::holdingLines(totals)) checkLines(*lines);
+  checkPortfolioReader(data, size, latest);
   return 0;
 }

@@ -19,7 +19,7 @@ constexpr DisketteWording kKarvelonWording{"Insert KARVELON DATA diskette in dri
 constexpr char kBlockLimit[] = "Can't move out of the input block.";
 
 // In the order of ProgramKind.
-constexpr std::array<ProgramProfile, 4> kProfiles{{
+constexpr std::array<ProgramProfile, 5> kProfiles{{
     {ProgramKind::kMasterMenu, "QKMMENU2", kLatchWording, "Can't move out of the input block",
      false, "QKMMENU2.HLP"},
     {ProgramKind::kStockSelect, "QKADDEL2", kLatchWording, kBlockLimit, false,
@@ -27,6 +27,7 @@ constexpr std::array<ProgramProfile, 4> kProfiles{{
     {ProgramKind::kDataEntry, "QKENTRY2", kDoorWording, kBlockLimit, true, "QKENTRY2.HLP"},
     {ProgramKind::kPriceUpdate, "QKTRANS2", kKarvelonWording, kBlockLimit, false,
      "QKTRANS2.HLP"},
+    {ProgramKind::kPortfolio, "QKPORTA2", kDoorWording, kBlockLimit, false, "QKPORTA2.HLP"},
 }};
 
 }  // namespace

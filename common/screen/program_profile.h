@@ -9,7 +9,7 @@
 namespace qk {
 
 // The key of a profile: which program of the suite runs.
-enum class ProgramKind { kMasterMenu, kStockSelect, kDataEntry, kPriceUpdate };
+enum class ProgramKind { kMasterMenu, kStockSelect, kDataEntry, kPriceUpdate, kPortfolio };
 
 // The row-23 instruction of the data-diskette prompt: `namedDrive` + letter + `ending` when the
 // path names a drive, `systemDrive` + `ending` otherwise.

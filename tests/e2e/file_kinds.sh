@@ -64,16 +64,17 @@ still() {
 kinds=(folder pipe zero)
 
 for kind in "${kinds[@]}"; do
-  place "$kind" "$suite/QKMMENU2.HLP"
+  # The portfolio program is installed, so the master menu shows QKBONUS2.HLP.
+  place "$kind" "$suite/QKBONUS2.HLP"
   start_program QKMMENU2
   wait_for "MASTER MENU SCREEN"
   press h
   wait_for "Help screen not available."
   terminate_within_a_second
-  still "$kind" "$suite/QKMMENU2.HLP"
+  still "$kind" "$suite/QKBONUS2.HLP"
 done
-rm -rf "$suite/QKMMENU2.HLP"
-cp "$source_dir/help/QKMMENU2.HLP" "$suite/"
+rm -rf "$suite/QKBONUS2.HLP"
+cp "$source_dir/help/QKBONUS2.HLP" "$suite/"
 
 for kind in "${kinds[@]}"; do
   place "$kind" "$suite/INDEXFIL.QKX"

@@ -4,12 +4,13 @@
 source "$(dirname "$0")/lib.bash"
 
 install_suite
-printf 'This is the help text of the menu.\r\n' > "$suite/QKMMENU2.HLP"
+printf 'This is the help text of the menu.\r\n' > "$suite/QKBONUS2.HLP"
 start_in_terminal QKMMENU2
 wait_for "MASTER MENU SCREEN"
 expect_row 4 "KARVELON SYSTEM            RELEASE 2.54            MASTER MENU SCREEN"
 expect_row 6 "W = update the current prices only, for all stocks which are tracked WEEKLY"
-expect_row 14 "    path is now the default directory.             Q = Quit, return to DOS"
+# With the portfolio program installed the menu offers M, and H moves up beside the path.
+expect_row 14 "    path is now the default directory.             H = Help screen display"
 expect_row 24 "Press appropriate key for required function:"
 
 # A wrong key, then the help screen and back.

@@ -1,0 +1,113 @@
+#include "portfolio/annual_return.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "common/data/calendar.h"
+
+namespace qk::portfolio {
+
+namespace {
+
+constexpr double kDaysPerYear = 365;
+constexpr double kLowestRate = -0.9999;
+constexpr double kHighestRate = 1e6;
+constexpr double kTolerance = 1e-10;
+constexpr int kNewtonSteps = 50;
+constexpr int kBisectionSteps = 300;
+
+// Days since the start of year offset 0, by the suite's calendar (every fourth year a leap year).
+long serialDay(YearDay date) {
+  const long years = date.year;
+  return years * 365 + (years + 3) / 4 + date.day;
+}
+
+struct TimedFlow {
+  double years = 0;
+  double amount = 0;
+};
+
+// (1 + rate) to the power -years, as exp(-years x ln(1 + rate)) with the logarithm taken once.
+double presentValue(const std::vector<TimedFlow>& flows, double rate) {
+  const double growth = std::log1p(rate);
+  double sum = 0;
+  for (const TimedFlow& f : flows) sum += f.amount * std::exp(-f.years * growth);
+  return sum;
+}
+
+// The present value at `rate` and its derivative by the rate, with one power per flow.
+struct ValueAndSlope {
+  double value = 0;
+  double slope = 0;
+};
+
+ValueAndSlope valueAndSlope(const std::vector<TimedFlow>& flows, double rate) {
+  ValueAndSlope v;
+  const double growth = std::log1p(rate);
+  for (const TimedFlow& f : flows) {
+    const double discounted = f.amount * std::exp(-f.years * growth);
+    v.value += discounted;
+    v.slope -= f.years * discounted / (1 + rate);
+  }
+  return v;
+}
+
+std::optional<double> byNewton(const std::vector<TimedFlow>& flows) {
+  double rate = 0.1;
+  for (int step = 0; step < kNewtonSteps; ++step) {
+    const auto [value, derivative] = valueAndSlope(flows, rate);
+    if (!std::isfinite(value) || !std::isfinite(derivative) || derivative == 0) return std::nullopt;
+    const double next = rate - value / derivative;
+    if (!std::isfinite(next) || next <= -1) return std::nullopt;
+    if (std::abs(next - rate) < kTolerance) return next;
+    rate = next;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> byBisection(const std::vector<TimedFlow>& flows) {
+  double low = kLowestRate;
+  double high = 1;
+  const double atLow = presentValue(flows, low);
+  while (high < kHighestRate && (presentValue(flows, high) > 0) == (atLow > 0)) high *= 2;
+  if ((presentValue(flows, high) > 0) == (atLow > 0)) return std::nullopt;
+  for (int step = 0; step < kBisectionSteps && high - low > kTolerance; ++step) {
+    const double middle = (low + high) / 2;
+    if ((presentValue(flows, middle) > 0) == (atLow > 0)) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  return (low + high) / 2;
+}
+
+}  // namespace
+
+int daysBetween(float from, float to) {
+  const auto a = yearDayOf(from);
+  const auto b = yearDayOf(to);
+  if (!a || !b) return 0;
+  return static_cast<int>(serialDay(*b) - serialDay(*a));
+}
+
+std::optional<double> annualReturn(const std::vector<CashFlow>& flows) {
+  const bool anyIn = std::any_of(flows.begin(), flows.end(), [](const CashFlow& f) { return f.amount > 0; });
+  const bool anyOut = std::any_of(flows.begin(), flows.end(), [](const CashFlow& f) { return f.amount < 0; });
+  if (!anyIn || !anyOut) return std::nullopt;
+  if (std::any_of(flows.begin(), flows.end(), [](const CashFlow& f) { return !isDate(f.date); })) return std::nullopt;
+  const float first = std::min_element(flows.begin(), flows.end(), [](const CashFlow& a, const CashFlow& b) {
+                        return a.date < b.date;
+                      })->date;
+  // The flows of one day as one amount: the sum is the same, and a portfolio's flows share days.
+  std::map<int, double> byDay;
+  for (const CashFlow& f : flows) byDay[daysBetween(first, f.date)] += f.amount;
+  std::vector<TimedFlow> timed;
+  timed.reserve(byDay.size());
+  for (const auto& [days, amount] : byDay) timed.push_back({days / kDaysPerYear, amount});
+  if (const auto rate = byNewton(timed)) return rate;
+  return byBisection(timed);
+}
+
+}  // namespace qk::portfolio

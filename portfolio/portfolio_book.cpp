@@ -1,0 +1,178 @@
+#include "portfolio/portfolio_book.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "entry/portfolio_holding.h"
+
+namespace qk::portfolio {
+
+namespace {
+
+// Shares below this are nothing left of a lot.
+constexpr double kNoShares = 1e-9;
+
+entry::Transaction sharedFields(const PortfolioEntry& e) {
+  return entry::Transaction{e.ticker, e.shares, e.bought, e.cost, e.sold};
+}
+
+bool soldBy(const PortfolioEntry& e, float asOf) { return e.isLot() && e.sold > 0 && e.sold <= asOf; }
+
+// The order of a ticker's records: lots by purchase, then dividends and splits by date.
+bool before(const PortfolioEntry& a, const PortfolioEntry& b) {
+  if (a.isLot() != b.isLot()) return a.isLot();
+  return a.when() < b.when();
+}
+
+// Lots bought before a split's date and not sold before it take part in the split.
+bool takesPartIn(const PortfolioEntry& lot, float date) {
+  return lot.isLot() && lot.bought < date && !(lot.sold > 0 && lot.sold < date);
+}
+
+void scaleLots(Entries& entries, std::string_view ticker, float date, double factor) {
+  for (PortfolioEntry& e : entries) {
+    if (e.ticker == ticker && takesPartIn(e, date)) e.shares *= factor;
+  }
+}
+
+}  // namespace
+
+TickerSummary summarize(const Entries& entries, std::string_view ticker, float asOf) {
+  TickerSummary s;
+  s.ticker = std::string(ticker);
+  entry::HoldingTotals totals;
+  for (const PortfolioEntry& e : entries) {
+    if (e.ticker != ticker) continue;
+    entry::addTransaction(totals, sharedFields(e), ticker, asOf);
+    if (soldBy(e, asOf)) s.realized += e.proceeds - e.cost;
+    if (e.kind == EntryKind::kDividend && e.date <= asOf) s.dividends += e.amount;
+  }
+  s.shares = totals.totalShares;
+  s.cost = totals.totalCost;
+  s.lastPurchase = totals.lastPurchase;
+  return s;
+}
+
+std::vector<CashFlow> cashFlows(const Entries& entries, std::string_view ticker, float asOf, double marketValue,
+                                float valueDate) {
+  std::vector<CashFlow> flows;
+  for (const PortfolioEntry& e : entries) {
+    if (e.ticker != ticker) continue;
+    if (e.isLot() && e.bought > 0 && e.bought <= asOf) flows.push_back({e.bought, -e.cost});
+    if (soldBy(e, asOf)) flows.push_back({e.sold, e.proceeds});
+    if (e.kind == EntryKind::kDividend && e.date <= asOf) flows.push_back({e.date, e.amount});
+  }
+  if (marketValue > 0) flows.push_back({valueDate, marketValue});
+  return flows;
+}
+
+std::vector<std::string> tickersOf(const Entries& entries) {
+  std::vector<std::string> tickers;
+  std::set<std::string> seen;
+  for (const PortfolioEntry& e : entries) {
+    if ((tickers.empty() || tickers.back() != e.ticker) && seen.insert(e.ticker).second) tickers.push_back(e.ticker);
+  }
+  return tickers;
+}
+
+std::vector<std::size_t> entriesOf(const Entries& entries, std::string_view ticker) {
+  std::vector<std::size_t> positions;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].ticker == ticker) positions.push_back(i);
+  }
+  return positions;
+}
+
+std::vector<std::size_t> openLots(const Entries& entries, std::string_view ticker, float date) {
+  std::vector<std::size_t> lots;
+  for (std::size_t i : entriesOf(entries, ticker)) {
+    const PortfolioEntry& e = entries[i];
+    if (e.isOpen() && e.bought > 0 && e.bought <= date && e.shares > kNoShares) lots.push_back(i);
+  }
+  return lots;
+}
+
+void arrangeEntries(Entries& entries) {
+  std::map<std::string, std::size_t> rank;
+  for (const PortfolioEntry& e : entries) rank.emplace(e.ticker, rank.size());
+  std::stable_sort(entries.begin(), entries.end(), [&](const PortfolioEntry& a, const PortfolioEntry& b) {
+    if (a.ticker != b.ticker) return rank[a.ticker] < rank[b.ticker];
+    return before(a, b);
+  });
+}
+
+std::size_t placeEntry(Entries& entries, const PortfolioEntry& e) {
+  const auto positions = entriesOf(entries, e.ticker);
+  std::size_t at = positions.empty() ? entries.size() : positions.back() + 1;
+  for (std::size_t i : positions) {
+    if (before(e, entries[i])) {
+      at = i;
+      break;
+    }
+  }
+  entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), e);
+  return at;
+}
+
+std::optional<std::vector<LotTake>> chooseLots(const Entries& entries, std::string_view ticker, double shares,
+                                               float date, LotOrder order) {
+  std::vector<std::size_t> lots = openLots(entries, ticker, date);
+  if (order == LotOrder::kNewestFirst) std::reverse(lots.begin(), lots.end());
+  if (order == LotOrder::kHighestCostFirst) {
+    std::stable_sort(lots.begin(), lots.end(), [&](std::size_t a, std::size_t b) {
+      return entries[a].cost / entries[a].shares > entries[b].cost / entries[b].shares;
+    });
+  }
+  std::vector<LotTake> takes;
+  double left = shares;
+  for (std::size_t lot : lots) {
+    if (left <= kNoShares) break;
+    const double take = std::min(left, entries[lot].shares);
+    takes.push_back({lot, take});
+    left -= take;
+  }
+  if (left > kNoShares) return std::nullopt;
+  return takes;
+}
+
+void sellLots(Entries& entries, const std::vector<LotTake>& takes, float date, double proceeds) {
+  double total = 0;
+  for (const LotTake& t : takes) total += t.shares;
+  // From the last position back, so that inserting a sold part moves no later take.
+  std::vector<LotTake> ordered = takes;
+  std::sort(ordered.begin(), ordered.end(), [](const LotTake& a, const LotTake& b) { return a.lot > b.lot; });
+  for (const LotTake& t : ordered) {
+    PortfolioEntry& lot = entries[t.lot];
+    PortfolioEntry sold = lot;
+    sold.shares = t.shares;
+    sold.sold = date;
+    sold.proceeds = total > 0 ? proceeds * t.shares / total : 0;
+    if (lot.shares - t.shares <= kNoShares) {
+      lot = sold;
+      continue;
+    }
+    sold.cost = lot.cost * t.shares / lot.shares;
+    lot.cost -= sold.cost;
+    lot.shares -= t.shares;
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(t.lot), sold);
+  }
+}
+
+void splitLots(Entries& entries, std::string_view ticker, float date, double ratio) {
+  scaleLots(entries, ticker, date, ratio);
+  PortfolioEntry split;
+  split.kind = EntryKind::kSplit;
+  split.ticker = std::string(ticker);
+  split.date = date;
+  split.amount = ratio;
+  placeEntry(entries, split);
+}
+
+void removeEntry(Entries& entries, std::size_t position) {
+  const PortfolioEntry e = entries[position];
+  entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(position));
+  if (e.kind == EntryKind::kSplit && e.amount > 0) scaleLots(entries, e.ticker, e.date, 1 / e.amount);
+}
+
+}  // namespace qk::portfolio

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/data/calendar.h"
+#include "entry/portfolio_holding.h"
+#include "portfolio/holding_line.h"
+#include "portfolio/portfolio_program.h"
+#include "portfolio/transaction_format.h"
+#include "tests/program_fixture.h"
+#include "tests/select_test_fixture.h"
+#include "tests/transactions_fixture.h"
+#include "tests/update_history_fixture.h"
+#include "update/update_date.h"
+
+namespace qk::testing {
+namespace {
+
+// Monday 11-02-26 on, 20 daily closes up to Friday 11-27-26; today is 12-18-26.
+const float kFirstDay = dayNumberOf(106, 11, 2);
+const float kNov9 = dayNumberOf(106, 11, 9);
+
+class PortfolioScreenTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<ProgramFixture> machine;
+  ProgramFixture& m() { return *machine; }
+  void SetUp() override { fresh(); }
+
+  // A new machine with the index and IBM's daily history (and nothing else).
+  ProgramFixture& fresh() {
+    machine = std::make_unique<ProgramFixture>(ProgramKind::kPortfolio);
+    ProgramFixture& f = *machine;
+    f.machine.writeFile("INDEXFIL.QKX", indexFileBytes({security("IBM CORP", "   IBM", -20), security("NO HISTORY", "   XON", 0)}));
+    std::vector<float> closes(20, 0);
+    for (int i = 0; i < 20; ++i) closes[static_cast<std::size_t>(i)] = 10.0F + static_cast<float>(i);
+    closes.back() = -1;  // a holiday: the latest close is the slot before
+    f.machine.writeFile("DIBM.QKP", historyBytes(datedRing(kFirstDay, 1, closes)));
+    return f;
+  }
+  void run(std::string_view keys) {
+    m().machine.writeFile("QKSETUP2.CTL", settingsBytes('M', "", 'M'));
+    m().machine.console.type(keys);
+    m().runEntry(portfolio::runPortfolio);
+  }
+  std::string rowAt(int wait, int row) { return m().rowAt(m().wait(wait), row); }
+  // Whether row 25 showed `message` at any key wait.
+  bool showed(std::string_view message) {
+    for (const TextScreen& screen : m().machine.console.waits()) {
+      if (m().rowAt(screen, 25).find(message) != std::string::npos) return true;
+    }
+    return false;
+  }
+  std::string file() { return m().machine.readFile("TRANSACT.POR"); }
+  bool fileExists() { return m().machine.fileExists("TRANSACT.POR"); }
+  std::vector<portfolio::PortfolioEntry> entries() {
+    const std::string bytes = file();
+    return portfolio::decodeTransactions(std::vector<std::uint8_t>(bytes.begin(), bytes.end())).value();
+  }
+  entry::HoldingTotals chart(const char* symbol, float latest) {
+    return entry::readHolding(m().machine.platform().files, "TRANSACT.POR", symbol, latest);
+  }
+  char letterOnDisk() { return m().machine.readFile("QKSETUP2.CTL")[14]; }
+};
+
+TEST_F(PortfolioScreenTest, BuyTwoLotsSellPartOfTheFirstAndTheChartReadsTheHoldingShown) {
+  // Buy 100 on 11-09-26 for 1,000, 50 on 11-16-26 for 800; sell 40 oldest first on 11-20-26.
+  run("BIBM\r110926\r100\r1000\rB\r111626\r50\r800\rS112026\rO40\r600\rX");
+  EXPECT_EQ(letterOnDisk(), 'M');
+  const auto onDisk = entries();
+  ASSERT_EQ(onDisk.size(), 3u);
+  EXPECT_EQ(onDisk[0].sold, dayNumberOf(106, 11, 20));
+  EXPECT_DOUBLE_EQ(onDisk[0].cost, 400);
+  EXPECT_DOUBLE_EQ(onDisk[1].shares, 60);
+  // The latest trade date is 11-27-26, a holiday: the latest close is 28.00 on 11-26-26.
+  const float latest = dayNumberOf(106, 11, 27);
+  const entry::HoldingTotals totals = chart("   IBM", latest);
+  EXPECT_EQ(totals.totalShares, 110);
+  EXPECT_EQ(totals.totalCost, 1400);
+  const std::string line = rowAt(-1, 5);
+  EXPECT_EQ(line.substr(0, 20), " IBM         110.000");
+  EXPECT_NE(line.find("3080.00"), std::string::npos) << line;  // 110 x 28.00
+  EXPECT_NE(line.find("1680.00"), std::string::npos) << line;  // less the cost of 1,400
+  EXPECT_NE(rowAt(-1, 19).find("close   28.000 11-26-26"), std::string::npos) << rowAt(-1, 19);
+  EXPECT_NE(rowAt(-1, 19).find("realized    200.00"), std::string::npos) << rowAt(-1, 19);
+  EXPECT_TRUE(showed("Sold 40 shares of IBM for 600.00."));
+}
+
+TEST_F(PortfolioScreenTest, EscAtEveryStepOfADialogueWritesNothing) {
+  const char* dialogues[] = {"B\x1b", "BIBM\r\x1b", "BIBM\r110926\r\x1b", "BIBM\r110926\r100\r\x1b"};
+  for (const char* keys : dialogues) {
+    SCOPED_TRACE(keys);
+    fresh();
+    run(std::string(keys) + "X");
+    EXPECT_FALSE(fileExists());
+  }
+  for (const char* keys : {"S\x1b", "S112026\r\x1b", "S112026\rO\x1b", "S112026\rL\x1b", "S112026\rO40\r\x1b",
+                           "V\x1b", "V112026\r\x1b", "K\x1b", "K112026\r\x1b"}) {
+    SCOPED_TRACE(keys);
+    fresh();
+    const std::string before = transactionFile({{"IBM", 100, kNov9, 1000, 0}});
+    m().machine.writeFile("TRANSACT.POR", before);
+    run(std::string(keys) + "X");
+    EXPECT_EQ(file(), before);
+  }
+}
+
+TEST_F(PortfolioScreenTest, BadValuesGetTheMessagesOfTheNumberRules) {
+  struct Case {
+    const char* keys;
+    std::string_view message;
+  };
+  const Case cases[] = {
+      {"BQQQ\r\x1b", "Ticker is not in the index."},
+      {"BIBM\r123\r\x1b", update::kSixDigitsText},
+      {"BIBM\r133126\r\x1b", update::kBadDateText},
+      {"BIBM\r122526\r\x1b", "Date cannot be after today."},
+      {"BIBM\r110926\rabc\r\x1b", "Improper numeric entry."},
+      {"BIBM\r110926\r1/0\r\x1b", "Improper fraction entry."},
+      {"BIBM\r110926\r100\r0\r\x1b", "Too big or too small."},
+      {"BIBM\r110926\r100\r\r\x1b", "Data must be entered (or press Esc key)."},
+      {"S", "No shares of this ticker are held."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    fresh();
+    run(std::string(c.keys) + "X");
+    EXPECT_TRUE(showed(c.message));
+    EXPECT_FALSE(fileExists());
+  }
+}
+
+TEST_F(PortfolioScreenTest, LotByLotSalesDividendsAndSplits) {
+  m().machine.writeFile("TRANSACT.POR", transactionFile({{"IBM", 100, kNov9, 1000, 0}, {"IBM", 100, kNov9 + 1, 2000, 0}}));
+  // Lot by lot: none of the first, 30 of the second; then a dividend and a 3 for 2 split.
+  run("S112026\rL\r30\r900\rV112326\r45.50\rK112426\r1 1/2\rX");
+  const auto onDisk = entries();
+  ASSERT_EQ(onDisk.size(), 5u);
+  EXPECT_DOUBLE_EQ(onDisk[0].shares, 150) << "the first lot, split";
+  EXPECT_DOUBLE_EQ(onDisk[1].shares, 30);
+  EXPECT_EQ(onDisk[1].sold, dayNumberOf(106, 11, 20));
+  EXPECT_DOUBLE_EQ(onDisk[2].shares, 105) << "the 70 kept of the second lot, split";
+  EXPECT_EQ(onDisk[3].kind, portfolio::EntryKind::kDividend);
+  EXPECT_DOUBLE_EQ(onDisk[3].amount, 45.5);
+  EXPECT_EQ(onDisk[4].kind, portfolio::EntryKind::kSplit);
+  EXPECT_EQ(chart("   IBM", dayNumberOf(106, 11, 27)).totalShares, 255);
+  EXPECT_NE(rowAt(-1, 19).find("div.     45.50"), std::string::npos) << rowAt(-1, 19);
+}
+
+TEST_F(PortfolioScreenTest, TickersWithoutPriceOrIndexEntryComeWithTheirCost) {
+  m().machine.writeFile("TRANSACT.POR", transactionFile({{"OLD", 10, kNov9, 55, 0}, {"XON", 5, kNov9, 50, 0},
+                                                       {"IBM", 1, kNov9, 10, 0}}));
+  run("X");
+  EXPECT_EQ(rowAt(-1, 5).substr(0, 8), " IBM    ");
+  EXPECT_EQ(rowAt(-1, 6).substr(0, 8), " XON    ");
+  EXPECT_EQ(rowAt(-1, 7).substr(0, 8), " OLD    ") << "not in the index: last";
+  EXPECT_NE(rowAt(-1, 6).find("no price         50.00    (cost)"), std::string::npos) << rowAt(-1, 6);
+}
+
+TEST_F(PortfolioScreenTest, AMissingFileIsAnEmptyPortfolioAndADamagedOneIsRefusedUnchanged) {
+  run("8X");
+  EXPECT_FALSE(fileExists());
+  EXPECT_EQ(rowAt(-1, 5), "");
+  fresh();
+  std::string damaged = transactionFile({{"IBM", 100, kNov9, 1000, 0}}, 5);
+  m().machine.writeFile("TRANSACT.POR", damaged);
+  run("\r");
+  EXPECT_TRUE(showed("TRANSACT.POR is damaged, not changed!"));
+  EXPECT_EQ(file(), damaged);
+  EXPECT_EQ(letterOnDisk(), 'M');
+  EXPECT_EQ(m().machine.programs.started(), "QKMMENU2");
+}
+
+TEST_F(PortfolioScreenTest, TransactionsAreCorrectedAndDeletedAfterTheQuestion) {
+  const std::string two = transactionFile({{"IBM", 100, kNov9, 1000, 0}, {"IBM", 50, kNov9 + 1, 800, 0}});
+  struct Case {
+    const char* keys;
+    const char* notice;  // nullptr: nothing written
+    std::vector<double> shares;
+    std::vector<double> costs;
+  };
+  const Case cases[] = {
+      {"TDY", "Transaction deleted.", {50}, {800}},
+      {"T2DY", "Transaction deleted.", {100}, {1000}},
+      {"TDN", nullptr, {100, 50}, {1000, 800}},
+      {"TD\x1b", nullptr, {100, 50}, {1000, 800}},
+      // The first lot moved after the second by a new date, with new shares and the cost kept.
+      {"TC111126\r120\r\r", "Transaction corrected.", {50, 120}, {800, 1000}},
+      {"TC\r\r2000\r", "Transaction corrected.", {100, 50}, {2000, 800}},
+      {"TC\x1b", nullptr, {100, 50}, {1000, 800}},
+      {"TC\r\x1b", nullptr, {100, 50}, {1000, 800}},
+      {"TC\r\r\x1b", nullptr, {100, 50}, {1000, 800}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    fresh();
+    m().machine.writeFile("TRANSACT.POR", two);
+    run(std::string(c.keys) + "XX");
+    if (!c.notice) {
+      EXPECT_EQ(file(), two);
+      continue;
+    }
+    EXPECT_TRUE(showed(c.notice));
+    const auto onDisk = entries();
+    ASSERT_EQ(onDisk.size(), c.shares.size());
+    for (std::size_t i = 0; i < onDisk.size(); ++i) {
+      EXPECT_DOUBLE_EQ(onDisk[i].shares, c.shares[i]);
+      EXPECT_DOUBLE_EQ(onDisk[i].cost, c.costs[i]);
+    }
+  }
+}
+
+TEST_F(PortfolioScreenTest, TheListShowsEveryKindAndASaleCorrectionKeepsItsDates) {
+  const std::string sold = transactionFile({{"IBM", 100, kNov9, 1000, kNov9 + 3}});
+  m().machine.writeFile("TRANSACT.POR", sold);
+  // Esc after a sale date before the purchase: nothing written; the list at the X shows the sale.
+  run("TC\r\r\r110526\r\x1bX");
+  EXPECT_TRUE(showed("Sale date is before the purchase date."));
+  EXPECT_EQ(file(), sold);
+  EXPECT_EQ(rowAt(-2, 1).substr(0, 22), "TRANSACTIONS OF IBM   ");
+  EXPECT_EQ(rowAt(-2, 5).substr(0, 10), " SOLD     ");
+  EXPECT_NE(rowAt(-2, 5).find("11-09-26 11-12-26"), std::string::npos) << rowAt(-2, 5);
+
+  // A split is listed with its ratio and is not corrected.
+  fresh();
+  auto withSplit = portfolio::decodeTransactions(std::vector<std::uint8_t>(sold.begin(), sold.end())).value();
+  portfolio::PortfolioEntry split;
+  split.kind = portfolio::EntryKind::kSplit;
+  split.ticker = portfolio::tickerOf("IBM");
+  split.date = kNov9 + 5;
+  split.amount = 1.5;
+  withSplit.push_back(split);
+  const auto bytes = portfolio::encodeTransactions(withSplit).value();
+  m().machine.writeFile("TRANSACT.POR", std::string(bytes.begin(), bytes.end()));
+  run("T2CX");
+  EXPECT_TRUE(showed("A split is deleted and entered again."));
+  EXPECT_NE(rowAt(-2, 6).find("1.5000 new/old"), std::string::npos) << rowAt(-2, 6);
+}
+
+TEST_F(PortfolioScreenTest, TheReportPrintsTheHoldingsAndSaysAPrinterFault) {
+  m().machine.writeFile("TRANSACT.POR", transactionFile({{"IBM", 100, kNov9, 1000, 0}}));
+  run("PX");
+  const std::string printed = m().machine.printer.printed();
+  EXPECT_NE(printed.find("PORTFOLIO MARKET VALUE ANALYSIS   12-18-26   PAGE 1"), std::string::npos);
+  EXPECT_NE(printed.find(" IBM         100.000       2800.00       1800.00   180.00%"), std::string::npos) << printed;
+  EXPECT_EQ(printed.back(), '\f');
+  EXPECT_TRUE(showed("Holdings printed: 1 page(s)."));
+  fresh();
+  m().machine.writeFile("TRANSACT.POR", transactionFile({{"IBM", 100, kNov9, 1000, 0}}));
+  m().machine.printer.fail(PrinterCall::kPrint, 27);
+  run("PX");
+  EXPECT_TRUE(showed("Printer fault"));
+}
+
+}  // namespace
+}  // namespace qk::testing
