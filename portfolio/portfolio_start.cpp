@@ -16,14 +16,7 @@ namespace {
 [[noreturn]] void backToMenu(Program& p, char letter) { handOver(p, letter, "QKMMENU2"); }
 
 // A damaged file is never rewritten: the message, and back to the master menu.
-[[noreturn]] void refuseDamaged(Program& p) {
-  showError(p, kTransactionsDamagedText);
-  useTextColours(p);
-  p.screen.locate(24, 1);
-  printKeyPrompt(p, {"Press the ", "Esc", " or ", "Enter", " key to return to the Master Menu."});
-  waitEnterOrEsc(p);
-  backToMenu(p, 'M');
-}
+[[noreturn]] void refuseDamaged(Program& p) { backToMenuAfter(p, kTransactionsDamagedText); }
 
 }  // namespace
 

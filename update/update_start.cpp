@@ -44,12 +44,7 @@ std::vector<ListedSecurity> readListing(Program& p, const UpdateScreen& s) {
 }
 
 [[noreturn]] void reportNoStocks(Program& p, const UpdateScreen& s) {
-  showError(p, std::string("No stocks tracked ") + (s.weekly ? "weekly" : "daily") + " were found.");
-  useTextColours(p);
-  p.screen.locate(24, 1);
-  printKeyPrompt(p, {"Press the ", "Esc", " or ", "Enter", " key to return to the Master Menu."});
-  waitEnterOrEsc(p);
-  backToMenu(p, 'M');
+  backToMenuAfter(p, std::string("No stocks tracked ") + (s.weekly ? "weekly" : "daily") + " were found.");
 }
 
 }  // namespace

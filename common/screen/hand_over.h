@@ -17,4 +17,8 @@ namespace qk {
 // The same, also setting the indexStamp the next program compares with the index.
 [[noreturn]] void handOver(Program& p, char letter, std::int16_t stamp, std::string_view program);
 
+// `message` on the message line and "Press the Esc or Enter key to return to the Master Menu." on
+// row 24; either key hands over to the master menu with "M". For a start that cannot go on.
+[[noreturn]] void backToMenuAfter(Program& p, std::string_view message);
+
 }  // namespace qk
