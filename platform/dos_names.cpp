@@ -1,7 +1,9 @@
 #include "platform/dos_names.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <optional>
@@ -101,11 +103,26 @@ std::string joined(const std::string& folder, std::string_view entry) {
   return path;
 }
 
+// The exact upper-case spelling wins over every other, so when it is there the folder need not
+// be listed; only a folder that could be listed is taken at its word, so that an unreadable one
+// still fails as its listing would.
+bool hasExactEntry(const std::string& folder, const std::string& exact) {
+  if (exact.empty()) return false;
+  struct stat info {};
+  return ::lstat(joined(folder, exact).c_str(), &info) == 0 &&
+         ::faccessat(AT_FDCWD, folder.c_str(), R_OK, AT_EACCESS) == 0;
+}
+
 // The entry of `folder` that `component` names: the exact upper-case spelling if present, else
 // the first case-insensitive match in byte order, else nothing.
 Status findEntry(const std::string& folder, std::string_view component, bool isDriveRoot,
                  std::optional<std::string>& found) {
   found.reset();
+  const std::string exact = upperCase(component);
+  if (hasExactEntry(folder, exact)) {
+    found = exact;
+    return Status::success();
+  }
   DIR* const listing = opendir(folder.c_str());
   if (listing == nullptr) {
     const int cause = errno;
@@ -115,7 +132,6 @@ Status findEntry(const std::string& folder, std::string_view component, bool isD
                              hostFailure(cause, {"list drive folder ", folder}, true).context());
     return hostFailureAtOpen(cause, {"list folder ", folder}, true);
   }
-  const std::string exact = upperCase(component);
   while (const dirent* entry = readdir(listing)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == ".." || !sameIgnoringCase(name, component)) continue;

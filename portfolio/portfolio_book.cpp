@@ -94,12 +94,24 @@ std::vector<std::size_t> openLots(const Entries& entries, std::string_view ticke
 }
 
 void arrangeEntries(Entries& entries) {
-  std::map<std::string, std::size_t> rank;
-  for (const PortfolioEntry& e : entries) rank.emplace(e.ticker, rank.size());
-  std::stable_sort(entries.begin(), entries.end(), [&](const PortfolioEntry& a, const PortfolioEntry& b) {
-    if (a.ticker != b.ticker) return rank[a.ticker] < rank[b.ticker];
-    return before(a, b);
+  // Each entry's ticker rank is looked up once, and positions are sorted rather than entries, so
+  // that the sort neither compares tickers nor moves their strings.
+  std::map<std::string, std::size_t> rankOf;
+  std::vector<std::size_t> rank(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const bool sameAsBefore = i > 0 && entries[i].ticker == entries[i - 1].ticker;
+    rank[i] = sameAsBefore ? rank[i - 1] : rankOf.emplace(entries[i].ticker, rankOf.size()).first->second;
+  }
+  std::vector<std::size_t> order(entries.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    if (rank[a] != rank[b]) return rank[a] < rank[b];
+    return before(entries[a], entries[b]);
   });
+  Entries arranged;
+  arranged.reserve(entries.size());
+  for (const std::size_t i : order) arranged.push_back(std::move(entries[i]));
+  entries = std::move(arranged);
 }
 
 std::size_t placeEntry(Entries& entries, const PortfolioEntry& e) {

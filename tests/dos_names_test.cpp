@@ -22,7 +22,7 @@ class DosNames : public ::testing::Test {
       fs::create_directories(host(folder));
     for (const char* file : {"c/PROG/ibm.qkp", "c/PROG/Ibm2.qkp", "c/PROG/IBM2.QKP",
                              "c/PROG/tie.txt", "c/PROG/Tie.txt", "c/PROG/TIe.txt",
-                             "c/MutFunds/dibm.QKP", "b/sub/Wibm.qkp", "b/DATA.X", "plain"})
+                             "c/MutFunds/dibm.QKP", "b/sub/Wibm.qkp", "b/sub/OLD.QKP", "b/DATA.X", "plain"})
       std::ofstream(host(file)) << "x";
     drives_.currentDirectory = host("c/PROG");
     drives_.drives = {
@@ -119,16 +119,33 @@ TEST_F(DosNames, AMissingCurrentDirectoryIsADriveNotReady) {
   EXPECT_TRUE(resolve("C:\\MUTFUNDS\\DIBM.QKP", path).ok());
 }
 
-TEST_F(DosNames, AnUnreadableDriveFolderIsADriveNotReady) {
-  fs::permissions(host("b"), fs::perms::none);
-  const auto problems = runAsOrdinaryUser(root_.path(), [this] {
-    std::string path;
-    const Status status = resolve("B:DATA.X", path);
-    return status.is(71) ? std::string() : "B:DATA.X gave " + std::to_string(status.code());
-  });
-  fs::permissions(host("b"), fs::perms::owner_all);
-  if (!problems) GTEST_SKIP() << "no ordinary user to run as";
-  EXPECT_EQ(*problems, "");
+// A folder that cannot be listed fails as such even when the name asked for is there in exact
+// upper case and could be reached without listing it.
+TEST_F(DosNames, FoldersThatCannotBeListedAreRefused) {
+  struct Case {
+    const char* folder;  // below the root
+    fs::perms rights;
+    std::string_view dosName;
+    int code;
+  };
+  const Case cases[] = {
+      {"b", fs::perms::none, "B:DATA.X", 71},  // a drive's folder: the drive is not ready
+      {"b", fs::perms::owner_exec, "B:DATA.X", 71},
+      {"b", fs::perms::owner_exec, "B:data.x", 71},
+      {"b/sub", fs::perms::owner_exec, "B:\\SUB\\OLD.QKP", 70},  // any other folder: no access
+      {"b/sub", fs::perms::owner_exec, "B:\\SUB\\WIBM.QKP", 70},
+  };
+  for (const Case& c : cases) {
+    fs::permissions(host(c.folder), c.rights);
+    const auto problems = runAsOrdinaryUser(root_.path(), [&] {
+      std::string path;
+      const Status status = resolve(c.dosName, path);
+      return status.is(c.code) ? std::string() : std::string(c.dosName) + " gave " + std::to_string(status.code());
+    });
+    fs::permissions(host(c.folder), fs::perms::owner_all);
+    if (!problems) GTEST_SKIP() << "no ordinary user to run as";
+    EXPECT_EQ(*problems, "") << c.folder;
+  }
 }
 
 }  // namespace

@@ -139,6 +139,21 @@ TEST_F(Book, RecordsOfAHandMadeFileAreArrangedByTickerAndPurchase) {
   EXPECT_EQ(chartReads(handMade, "   IBM", latest).totalShares, 4);
 }
 
+// Tickers keep the order of their first record, and records of one ticker on one date keep the
+// order of the file.
+TEST_F(Book, ArrangingKeepsTheFileOrderOfTickersAndOfRecordsOnOneDate) {
+  Entries handMade{lot("XON", mar, 1, 10), lot("IBM", mar, 2, 20), dividend("XON", jan, 3),
+                   lot("IBM", jan, 4, 40), lot("XON", mar, 5, 50), lot("IBM", jan, 6, 60),
+                   dividend("XON", jan, 7), lot("XON", jan, 8, 80)};
+  arrangeEntries(handMade);
+  std::vector<std::pair<std::string, double>> arranged;
+  for (const PortfolioEntry& e : handMade) arranged.emplace_back(e.ticker, e.isLot() ? e.shares : e.amount);
+  const std::vector<std::pair<std::string, double>> expected{
+      {tickerOf("XON"), 8}, {tickerOf("XON"), 1}, {tickerOf("XON"), 5}, {tickerOf("XON"), 3},
+      {tickerOf("XON"), 7}, {tickerOf("IBM"), 4}, {tickerOf("IBM"), 6}, {tickerOf("IBM"), 2}};
+  EXPECT_EQ(arranged, expected);
+}
+
 TEST_F(Book, ASaleOfMoreThanTheOpenLotsHoldIsRefused) {
   EXPECT_FALSE(chooseLots(entries, tickerOf("IBM"), 300.5, apr, LotOrder::kOldestFirst).has_value());
   EXPECT_FALSE(chooseLots(entries, tickerOf("IBM"), 150, feb - 1, LotOrder::kOldestFirst).has_value())
