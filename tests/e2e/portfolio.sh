@@ -62,7 +62,8 @@ wait_for "MASTER MENU SCREEN"
 send a
 wait_for "STOCK SELECT SCREEN"
 send g
-wait_for "X=eXit"
+# The stock select legend also names X=eXit: wait for the chart's own holding line.
+wait_for "110 @ 12.73"
 [[ "$(row 3)" == "110 @ 12.73"* ]] || fail "the chart's row 3 is '$(row 3)'"
 send e
 wait_for "DATA ENTRY SCREEN - RELEASE 2.54"
