@@ -177,10 +177,8 @@ Status readWholeFile(FileSystem& files, const std::string& name,
 Status writeWholeFile(FileSystem& files, const std::string& name, std::span<const std::uint8_t> bytes) {
   RandomFile file(files);
   if (Status status = file.open(name); !status.ok()) return status;
-  Status status = file.truncate(0);
-  if (status.ok()) status = file.write(0, bytes);
-  if (status.ok()) status = file.close();
-  return status;
+  // A commit that fails writes nothing, a new file included: there is nothing to take away.
+  return file.replaceWhole(bytes, /*existedBefore=*/true);
 }
 
 Status beginChange(FileSystem& files, const std::string& dataPath,
