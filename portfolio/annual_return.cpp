@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <utility>
 
 #include "common/data/calendar.h"
 
@@ -96,16 +96,28 @@ std::optional<double> annualReturn(const std::vector<CashFlow>& flows) {
   const bool anyIn = std::any_of(flows.begin(), flows.end(), [](const CashFlow& f) { return f.amount > 0; });
   const bool anyOut = std::any_of(flows.begin(), flows.end(), [](const CashFlow& f) { return f.amount < 0; });
   if (!anyIn || !anyOut) return std::nullopt;
-  if (std::any_of(flows.begin(), flows.end(), [](const CashFlow& f) { return !isDate(f.date); })) return std::nullopt;
-  const float first = std::min_element(flows.begin(), flows.end(), [](const CashFlow& a, const CashFlow& b) {
-                        return a.date < b.date;
-                      })->date;
-  // The flows of one day as one amount: the sum is the same, and a portfolio's flows share days.
-  std::map<int, double> byDay;
-  for (const CashFlow& f : flows) byDay[daysBetween(first, f.date)] += f.amount;
+  // Each flow's day counted from the start of the calendar, and the flows in day order; a flow
+  // whose date is no date gives no rate.
+  std::vector<std::pair<long, double>> dated;
+  dated.reserve(flows.size());
+  for (const CashFlow& f : flows) {
+    const auto date = yearDayOf(f.date);
+    if (!date) return std::nullopt;
+    dated.emplace_back(serialDay(*date), f.amount);
+  }
+  std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // The flows of one day as one amount, added in the order they came: a portfolio's flows share
+  // days.
   std::vector<TimedFlow> timed;
-  timed.reserve(byDay.size());
-  for (const auto& [days, amount] : byDay) timed.push_back({days / kDaysPerYear, amount});
+  timed.reserve(dated.size());
+  const long first = dated.front().first;
+  for (std::size_t i = 0; i < dated.size(); ++i) {
+    if (i > 0 && dated[i].first == dated[i - 1].first) {
+      timed.back().amount += dated[i].second;
+    } else {
+      timed.push_back({static_cast<double>(dated[i].first - first) / kDaysPerYear, dated[i].second});
+    }
+  }
   if (const auto rate = byNewton(timed)) return rate;
   return byBisection(timed);
 }

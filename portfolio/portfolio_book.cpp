@@ -102,12 +102,15 @@ void arrangeEntries(Entries& entries) {
     const bool sameAsBefore = i > 0 && entries[i].ticker == entries[i - 1].ticker;
     rank[i] = sameAsBefore ? rank[i - 1] : rankOf.emplace(entries[i].ticker, rankOf.size()).first->second;
   }
-  std::vector<std::size_t> order(entries.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+  const auto comesBefore = [&](std::size_t a, std::size_t b) {
     if (rank[a] != rank[b]) return rank[a] < rank[b];
     return before(entries[a], entries[b]);
-  });
+  };
+  std::vector<std::size_t> order(entries.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  // A file this program wrote is in order already: nothing to move.
+  if (std::is_sorted(order.begin(), order.end(), comesBefore)) return;
+  std::stable_sort(order.begin(), order.end(), comesBefore);
   Entries arranged;
   arranged.reserve(entries.size());
   for (const std::size_t i : order) arranged.push_back(std::move(entries[i]));

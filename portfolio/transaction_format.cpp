@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "common/data/binary_fields.h"
 #include "common/data/mbf.h"
@@ -86,9 +87,9 @@ std::optional<std::vector<PortfolioEntry>> decodeTransactions(std::span<const st
   if (count < 0 || static_cast<std::size_t>(count) > wholeRecords) return std::nullopt;
   entries.reserve(static_cast<std::size_t>(count));
   for (std::size_t n = 1; n <= static_cast<std::size_t>(count); ++n) {
-    const auto decoded = decodeEntry(file.subspan(n * kRecordLength).first<kRecordLength>());
+    auto decoded = decodeEntry(file.subspan(n * kRecordLength).first<kRecordLength>());
     if (!decoded) return std::nullopt;
-    entries.push_back(*decoded);
+    entries.push_back(std::move(*decoded));
   }
   return entries;
 }

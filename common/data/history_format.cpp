@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "common/data/binary_fields.h"
+#include "common/data/mbf.h"
 
 namespace qk {
 
@@ -143,10 +144,10 @@ HistorySlot decodeHistorySlot(HistoryRecordView record) {
   HistorySlot slot;
   float* const values[] = {&slot.date,  &slot.volume,       &slot.high,          &slot.low,
                            &slot.close, &slot.firstAverage, &slot.middleAverage, &slot.lastAverage};
-  std::size_t position = 1;
+  std::size_t offset = 0;
   for (float* value : values) {
-    *value = getMbfSingle(record, position);
-    position += kValueBytes;
+    *value = decodeMbfSingleToFloat(record.subspan(offset).first<kValueBytes>());
+    offset += kValueBytes;
   }
   return slot;
 }
@@ -185,7 +186,9 @@ std::optional<PriceHistory> decodeHistory(std::span<const std::uint8_t> fileByte
   if (static_cast<std::int64_t>(fileBytes.size()) != historyFileLength(n)) return std::nullopt;
   history.slots.reserve(static_cast<std::size_t>(n));
   for (int slot = 1; slot <= n; ++slot) {
-    const HistorySlot decoded = decodeHistorySlot(recordOf(fileBytes, static_cast<std::size_t>(slot)));
+    // The length is checked: each slot is read where it lies.
+    const auto record = fileBytes.subspan(static_cast<std::size_t>(slot) * kHistoryRecordLength);
+    const HistorySlot decoded = decodeHistorySlot(record.first<kHistoryRecordLength>());
     if (!isPlausibleSlot(decoded)) return std::nullopt;
     history.slots.push_back(decoded);
   }
