@@ -66,7 +66,12 @@ std::vector<HoldingRow> holdingRows(const Entries& entries, const std::vector<In
                                     const std::map<std::string, TickerPrice>& prices) {
   // Each ticker's entries on their own, so that each row reads only its own.
   std::map<std::string, Entries> byTicker;
-  for (const PortfolioEntry& e : entries) byTicker[e.ticker].push_back(e);
+  Entries* same = nullptr;  // the list of the entry before, which the next one most often shares
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const PortfolioEntry& e = entries[i];
+    if (same == nullptr || e.ticker != entries[i - 1].ticker) same = &byTicker[e.ticker];
+    same->push_back(e);
+  }
   const std::vector<std::string> held = tickersOf(entries);
   std::vector<std::string> ordered;
   for (const IndexRecord& record : index) {

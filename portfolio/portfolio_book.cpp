@@ -102,19 +102,30 @@ void arrangeEntries(Entries& entries) {
     const bool sameAsBefore = i > 0 && entries[i].ticker == entries[i - 1].ticker;
     rank[i] = sameAsBefore ? rank[i - 1] : rankOf.emplace(entries[i].ticker, rankOf.size()).first->second;
   }
-  const auto comesBefore = [&](std::size_t a, std::size_t b) {
-    if (rank[a] != rank[b]) return rank[a] < rank[b];
-    return before(entries[a], entries[b]);
-  };
-  std::vector<std::size_t> order(entries.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto byWhen = [&](std::size_t a, std::size_t b) { return before(entries[a], entries[b]); };
   // A file this program wrote is in order already: nothing to move.
-  if (std::is_sorted(order.begin(), order.end(), comesBefore)) return;
-  std::stable_sort(order.begin(), order.end(), comesBefore);
-  Entries arranged;
-  arranged.reserve(entries.size());
-  for (const std::size_t i : order) arranged.push_back(std::move(entries[i]));
-  entries = std::move(arranged);
+  bool arranged = true;
+  for (std::size_t i = 1; i < entries.size() && arranged; ++i) {
+    arranged = rank[i] == rank[i - 1] ? !byWhen(i, i - 1) : rank[i] > rank[i - 1];
+  }
+  if (arranged) return;
+  // The positions of each ticker together in rank order, in file order within it (a counting
+  // sort), then each ticker's own in order.
+  std::vector<std::size_t> groupStart(rankOf.size() + 1, 0);
+  for (const std::size_t r : rank) ++groupStart[r + 1];
+  for (std::size_t g = 1; g < groupStart.size(); ++g) groupStart[g] += groupStart[g - 1];
+  std::vector<std::size_t> next(groupStart.begin(), groupStart.end() - 1);
+  std::vector<std::size_t> order(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) order[next[rank[i]]++] = i;
+  for (std::size_t g = 0; g + 1 < groupStart.size(); ++g) {
+    const auto first = order.begin() + static_cast<std::ptrdiff_t>(groupStart[g]);
+    const auto last = order.begin() + static_cast<std::ptrdiff_t>(groupStart[g + 1]);
+    std::stable_sort(first, last, byWhen);
+  }
+  Entries result;
+  result.reserve(entries.size());
+  for (const std::size_t i : order) result.push_back(std::move(entries[i]));
+  entries = std::move(result);
 }
 
 std::size_t placeEntry(Entries& entries, const PortfolioEntry& e) {

@@ -1,6 +1,8 @@
 #include "common/data/history_format.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cmath>
 #include <cstring>
 
@@ -144,11 +146,9 @@ HistorySlot decodeHistorySlot(HistoryRecordView record) {
   HistorySlot slot;
   float* const values[] = {&slot.date,  &slot.volume,       &slot.high,          &slot.low,
                            &slot.close, &slot.firstAverage, &slot.middleAverage, &slot.lastAverage};
-  std::size_t offset = 0;
-  for (float* value : values) {
-    *value = decodeMbfSingleToFloat(record.subspan(offset).first<kValueBytes>());
-    offset += kValueBytes;
-  }
+  std::array<float, std::size(values)> decoded{};
+  decodeMbfSinglesToFloats(record, decoded);
+  for (std::size_t i = 0; i < decoded.size(); ++i) *values[i] = decoded[i];
   return slot;
 }
 
