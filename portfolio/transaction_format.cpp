@@ -54,10 +54,10 @@ std::optional<PortfolioEntry> decodeEntry(entry::TransactionRecordView record) {
   const auto kind = kindOf(record[kKind - 1]);
   if (!kind) return std::nullopt;
   // The fields the chart reads, decoded as the chart decodes them.
-  const entry::Transaction shared = entry::decodeTransaction(record);
+  entry::Transaction shared = entry::decodeTransaction(record);
   PortfolioEntry e;
   e.kind = *kind;
-  e.ticker = shared.ticker;
+  e.ticker = std::move(shared.ticker);
   e.shares = shared.shares;
   e.bought = shared.purchaseDate;
   e.amount = doubleAt(record, kAmount);

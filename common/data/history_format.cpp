@@ -1,8 +1,6 @@
 #include "common/data/history_format.h"
 
 #include <algorithm>
-#include <array>
-#include <iterator>
 #include <cmath>
 #include <cstring>
 
@@ -143,13 +141,10 @@ HistoryHeaderCheck checkHistoryHeader(const HistoryHeader& header) {
 }
 
 HistorySlot decodeHistorySlot(HistoryRecordView record) {
-  HistorySlot slot;
-  float* const values[] = {&slot.date,  &slot.volume,       &slot.high,          &slot.low,
-                           &slot.close, &slot.firstAverage, &slot.middleAverage, &slot.lastAverage};
-  std::array<float, std::size(values)> decoded{};
-  decodeMbfSinglesToFloats(record, decoded);
-  for (std::size_t i = 0; i < decoded.size(); ++i) *values[i] = decoded[i];
-  return slot;
+  const auto value = [record](std::size_t n) {
+    return decodeMbfSingleToFloat(record.subspan(n * kValueBytes).first<kValueBytes>());
+  };
+  return HistorySlot{value(0), value(1), value(2), value(3), value(4), value(5), value(6), value(7)};
 }
 
 Status encodeHistorySlot(const HistorySlot& slot,

@@ -87,12 +87,6 @@ float decodeMbfSingleToFloat(std::span<const std::uint8_t, kMbfSingleBytes> byte
   return std::bit_cast<float>(bits);
 }
 
-void decodeMbfSinglesToFloats(std::span<const std::uint8_t> bytes, std::span<float> out) {
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    out[i] = decodeMbfSingleToFloat(bytes.subspan(i * kMbfSingleBytes).first<kMbfSingleBytes>());
-  }
-}
-
 double decodeMbfDouble(std::span<const std::uint8_t, kMbfDoubleBytes> bytes) {
   const int exponentByte = bytes[7];
   if (exponentByte == 0) return 0.0;

@@ -41,9 +41,6 @@ double decodeMbfSingle(std::span<const std::uint8_t, kMbfSingleBytes> bytes);
 // Exact for every pattern with an exponent byte of 3 or more (all the suite's data); the
 // tiniest ones (exponent byte 1 or 2) are rounded to the nearest float.
 float decodeMbfSingleToFloat(std::span<const std::uint8_t, kMbfSingleBytes> bytes);
-// The singles that lie one after another in `bytes` (4 bytes each), one per value of `out`, as
-// decodeMbfSingleToFloat gives them; `bytes` holds at least 4 x out.size() bytes.
-void decodeMbfSinglesToFloats(std::span<const std::uint8_t> bytes, std::span<float> out);
 // Rounds the 56-bit mantissa to the 53 bits of a double (nearest, ties to even); never fails.
 double decodeMbfDouble(std::span<const std::uint8_t, kMbfDoubleBytes> bytes);
 
