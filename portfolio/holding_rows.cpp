@@ -17,13 +17,11 @@ std::optional<LatestClose> readLatestClose(FileSystem& files, const std::string&
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
   if (!file.read(0, bytes).ok()) return std::nullopt;
   file.discard();
-  const auto decoded = decodeHistory(bytes);
-  if (!decoded) return std::nullopt;
-  const PriceHistory& history = *decoded;
-  const int slots = static_cast<int>(history.slots.size());
-  const float tradeDate = slotAt(history, history.header.latestSlot).date;
-  for (int position = slots; position >= 1; --position) {
-    const HistorySlot& slot = slotAt(history, chronologicalSlot(history.header, position));
+  const auto header = checkHistoryFile(bytes);
+  if (!header) return std::nullopt;
+  const float tradeDate = historySlotAt(bytes, header->latestSlot).date;
+  for (int position = header->slotCount; position >= 1; --position) {
+    const HistorySlot slot = historySlotAt(bytes, chronologicalSlot(*header, position));
     if (slot.close > 0 && slot.date > 0) return LatestClose{slot.close, slot.date, tradeDate};
   }
   return std::nullopt;

@@ -187,8 +187,12 @@ TEST(HistoryFile, AFileOfAnotherLengthThanItsHeaderSaysIsDamaged) {
 TEST(HistoryFile, AValueOfAMagnitudeOf1e9OrMoreIsDamaged) {
   const auto base = fileOf(currentHeader(3, 1, 2, {0, 0, 0}), 3);
   const float justBelow = std::nextafter(kHistoryValueLimit, 0.0F);
+  // 2^29 and the float below it: the smallest magnitude that the check has to decode, and the
+  // largest that it passes by its exponent alone.
+  const float twoTo29 = 536870912.0F;
   for (int field = 0; field < 8; ++field) {
-    for (const float value : {kHistoryValueLimit, -kHistoryValueLimit, 4e12F, justBelow, -justBelow}) {
+    for (const float value : {kHistoryValueLimit, -kHistoryValueLimit, 4e12F, justBelow, -justBelow, twoTo29,
+                              -std::nextafter(twoTo29, 0.0F)}) {
       HistorySlot slot;
       float* const values[] = {&slot.date, &slot.volume, &slot.high, &slot.low, &slot.close,
                                &slot.firstAverage, &slot.middleAverage, &slot.lastAverage};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +157,41 @@ TEST_F(PortfolioScreenTest, TickersWithoutPriceOrIndexEntryComeWithTheirCost) {
   EXPECT_EQ(rowAt(-1, 6).substr(0, 8), " XON    ");
   EXPECT_EQ(rowAt(-1, 7).substr(0, 8), " OLD    ") << "not in the index: last";
   EXPECT_NE(rowAt(-1, 6).find("no price         50.00    (cost)"), std::string::npos) << rowAt(-1, 6);
+}
+
+// The latest close is read from a whole history only, wherever its ring starts; a damaged one
+// gives the ticker no price and stays as it was.
+TEST_F(PortfolioScreenTest, TheLatestCloseComesFromAWholeHistoryOnly) {
+  std::vector<float> closes(20, 0);
+  for (int i = 0; i < 20; ++i) closes[static_cast<std::size_t>(i)] = 10.0F + static_cast<float>(i);
+  const PriceHistory ring = datedRing(kFirstDay, 1, closes);
+  PriceHistory turned = ring;  // the same closes with slot 8 the latest
+  std::rotate(turned.slots.begin(), turned.slots.begin() + 12, turned.slots.end());
+  turned.header.latestSlot = 8;
+  PriceHistory hugeOldest = ring;
+  hugeOldest.slots.front().volume = 1e9F;
+  const std::string whole = historyBytes(ring);
+  struct Case {
+    const char* what;
+    std::string history;
+    const char* shown;  // on the details row
+  };
+  const Case cases[] = {
+      {"whole", whole, "close   29.000 11-27-26"},
+      {"the ring turned", historyBytes(turned), "close   29.000 11-27-26"},
+      {"a byte short", whole.substr(0, whole.size() - 1), "no price"},
+      {"a byte long", whole + '\0', "no price"},
+      {"a volume of 1e9 in the oldest slot", historyBytes(hugeOldest), "no price"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    m().machine.writeFile("DIBM.QKP", c.history);
+    m().machine.writeFile("TRANSACT.POR", transactionFile({{"IBM", 1, kNov9, 10, 0}}));
+    run("X");
+    EXPECT_NE(rowAt(-1, 19).find(c.shown), std::string::npos) << rowAt(-1, 19);
+    EXPECT_EQ(m().machine.readFile("DIBM.QKP"), c.history);
+  }
 }
 
 TEST_F(PortfolioScreenTest, AMissingFileIsAnEmptyPortfolioAndADamagedOneIsRefusedUnchanged) {

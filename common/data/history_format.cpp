@@ -56,11 +56,26 @@ std::array<float, 8> valuesOf(const HistorySlot& slot) {
           slot.close, slot.firstAverage, slot.middleAverage, slot.lastAverage};
 }
 
+// Whether the single in `bytes` stays below kHistoryValueLimit in magnitude. An exponent byte of
+// 157 or less is a magnitude below 2^29, under the limit: only larger ones are decoded.
+bool isPlausibleValue(std::span<const std::uint8_t, kValueBytes> bytes) {
+  constexpr std::uint8_t kSurelyBelowLimit = 157;
+  static_assert(static_cast<float>(1 << (kSurelyBelowLimit - 128)) < kHistoryValueLimit);
+  return bytes[kValueBytes - 1] <= kSurelyBelowLimit ||
+         std::abs(decodeMbfSingleToFloat(bytes)) < kHistoryValueLimit;
+}
+
 // Whether no value of the slot reaches kHistoryValueLimit in magnitude.
-bool isPlausibleSlot(const HistorySlot& slot) {
-  const auto values = valuesOf(slot);
-  return std::all_of(values.begin(), values.end(),
-                     [](float value) { return std::abs(value) < kHistoryValueLimit; });
+bool isPlausibleSlot(HistoryRecordView record) {
+  for (std::size_t offset = 0; offset < kHistoryRecordLength; offset += kValueBytes) {
+    if (!isPlausibleValue(record.subspan(offset).first<kValueBytes>())) return false;
+  }
+  return true;
+}
+
+// Record `slot` of a file whose length is checked.
+HistoryRecordView slotRecord(std::span<const std::uint8_t> fileBytes, int slot) {
+  return fileBytes.subspan(static_cast<std::size_t>(slot) * kHistoryRecordLength).first<kHistoryRecordLength>();
 }
 
 // Copies the seven values after the date.
@@ -173,20 +188,28 @@ int chronologicalSlot(const HistoryHeader& header, int position) {
   return floorMod(header.latestSlot + position - 1, header.slotCount) + 1;
 }
 
-std::optional<PriceHistory> decodeHistory(std::span<const std::uint8_t> fileBytes) {
-  PriceHistory history;
-  history.header = decodeHistoryHeader(recordOf(fileBytes, 0));
-  if (checkHistoryHeader(history.header) != HistoryHeaderCheck::kValid) return std::nullopt;
-  const int n = history.header.slotCount;
+std::optional<HistoryHeader> checkHistoryFile(std::span<const std::uint8_t> fileBytes) {
+  const HistoryHeader header = decodeHistoryHeader(recordOf(fileBytes, 0));
+  if (checkHistoryHeader(header) != HistoryHeaderCheck::kValid) return std::nullopt;
+  const int n = header.slotCount;
   if (static_cast<std::int64_t>(fileBytes.size()) != historyFileLength(n)) return std::nullopt;
-  history.slots.reserve(static_cast<std::size_t>(n));
   for (int slot = 1; slot <= n; ++slot) {
-    // The length is checked: each slot is read where it lies.
-    const auto record = fileBytes.subspan(static_cast<std::size_t>(slot) * kHistoryRecordLength);
-    const HistorySlot decoded = decodeHistorySlot(record.first<kHistoryRecordLength>());
-    if (!isPlausibleSlot(decoded)) return std::nullopt;
-    history.slots.push_back(decoded);
+    if (!isPlausibleSlot(slotRecord(fileBytes, slot))) return std::nullopt;
   }
+  return header;
+}
+
+HistorySlot historySlotAt(std::span<const std::uint8_t> fileBytes, int slot) {
+  return decodeHistorySlot(slotRecord(fileBytes, slot));
+}
+
+std::optional<PriceHistory> decodeHistory(std::span<const std::uint8_t> fileBytes) {
+  const auto header = checkHistoryFile(fileBytes);
+  if (!header) return std::nullopt;
+  PriceHistory history;
+  history.header = *header;
+  history.slots.reserve(static_cast<std::size_t>(header->slotCount));
+  for (int slot = 1; slot <= header->slotCount; ++slot) history.slots.push_back(historySlotAt(fileBytes, slot));
   return history;
 }
 

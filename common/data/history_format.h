@@ -131,6 +131,11 @@ int chronologicalSlot(const HistoryHeader& header, int position);
 // its length is not historyFileLength(N), or a value of slots 1..N has a magnitude of
 // kHistoryValueLimit or more. The rules are the same for both header formats.
 std::optional<PriceHistory> decodeHistory(std::span<const std::uint8_t> fileBytes);
+// The header of a file that decodeHistory takes, checked by the same rules without decoding its
+// slots into a ring; nothing when the file is damaged.
+std::optional<HistoryHeader> checkHistoryFile(std::span<const std::uint8_t> fileBytes);
+// Slot `slot` (1..N) of a file that checkHistoryFile took, decoded where it lies.
+HistorySlot historySlotAt(std::span<const std::uint8_t> fileBytes, int slot);
 // The file's bytes: the header in the current format with N = slots.size(), then the slots.
 // Fails with 9 (subscript out of range) for a ring of no slots or more than 319, with 6 when a
 // value cannot be held; `fileBytes` is then unchanged.
