@@ -93,6 +93,12 @@ std::vector<std::size_t> openLots(const Entries& entries, std::string_view ticke
   return lots;
 }
 
+double openShares(const Entries& entries, std::string_view ticker, float date) {
+  double shares = 0;
+  for (std::size_t lot : openLots(entries, ticker, date)) shares += entries[lot].shares;
+  return shares;
+}
+
 void arrangeEntries(Entries& entries) {
   // Each entry's ticker rank is looked up once, and positions are sorted rather than entries, so
   // that the sort neither compares tickers nor moves their strings.
@@ -143,6 +149,10 @@ std::size_t placeEntry(Entries& entries, const PortfolioEntry& e) {
 
 std::optional<std::vector<LotTake>> chooseLots(const Entries& entries, std::string_view ticker, double shares,
                                                float date, LotOrder order) {
+  // Refused only when the open lots hold fewer shares than asked, by their total as a sale
+  // offers it. Taking them one by one can leave over a rounding of that total's size, more than
+  // kNoShares when they hold millions of shares; every lot is then taken whole.
+  if (shares - openShares(entries, ticker, date) > kNoShares) return std::nullopt;
   std::vector<std::size_t> lots = openLots(entries, ticker, date);
   if (order == LotOrder::kNewestFirst) std::reverse(lots.begin(), lots.end());
   if (order == LotOrder::kHighestCostFirst) {
@@ -158,7 +168,6 @@ std::optional<std::vector<LotTake>> chooseLots(const Entries& entries, std::stri
     takes.push_back({lot, take});
     left -= take;
   }
-  if (left > kNoShares) return std::nullopt;
   return takes;
 }
 

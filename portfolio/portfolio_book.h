@@ -44,6 +44,8 @@ std::vector<std::string> tickersOf(const Entries& entries);
 std::vector<std::size_t> entriesOf(const Entries& entries, std::string_view ticker);
 // The positions of the ticker's lots open on `date` (bought on or before it), in purchase order.
 std::vector<std::size_t> openLots(const Entries& entries, std::string_view ticker, float date);
+// The shares of those lots, summed in purchase order: what a sale on `date` can take.
+double openShares(const Entries& entries, std::string_view ticker, float date);
 
 // Puts the records in the order above (the tickers in the order of their first records), so
 // that a file made by hand with a ticker's records apart is written with them together.

@@ -48,12 +48,6 @@ std::optional<std::string> readTicker(Program& p, const PortfolioScreen& s) {
   }
 }
 
-double openShares(const Entries& entries, const std::string& ticker, float date) {
-  double shares = 0;
-  for (std::size_t lot : openLots(entries, ticker, date)) shares += entries[lot].shares;
-  return shares;
-}
-
 // The order of O, N or C; L (lot by lot) as nothing; Esc as false.
 struct LotChoice {
   bool escPressed = false;

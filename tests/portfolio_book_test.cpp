@@ -160,6 +160,24 @@ TEST_F(Book, ASaleOfMoreThanTheOpenLotsHoldIsRefused) {
       << "lots bought after the sale date are not open on it";
 }
 
+// Two lots of over nine million shares: taking them one by one from the total they hold leaves
+// a rounding of the total's size, which is no shortfall.
+TEST(LargeLots, AllTheSharesHeldAreSoldInEachOrder) {
+  const float jan = day(2024, 1, 10), apr = day(2024, 4, 15);
+  const double held = 18962054.6832;  // as typed, and as the lots add up
+  for (const LotOrder order : {LotOrder::kOldestFirst, LotOrder::kNewestFirst, LotOrder::kHighestCostFirst}) {
+    SCOPED_TRACE(static_cast<int>(order));
+    Entries entries;
+    placeEntry(entries, lot("IBM", jan, 9800191.3062, 49000956.53));
+    placeEntry(entries, lot("IBM", jan + 1, 9161863.377, 91618633.77));
+    ASSERT_EQ(openShares(entries, tickerOf("IBM"), apr), held);
+    const auto takes = chooseLots(entries, tickerOf("IBM"), held, apr, order);
+    ASSERT_TRUE(takes.has_value());
+    sellLots(entries, *takes, apr, 1000);
+    EXPECT_EQ(summarize(entries, tickerOf("IBM"), kEveryDate).shares, 0) << "every lot sold whole";
+  }
+}
+
 TEST_F(Book, ASplitMultipliesTheSharesHeldBeforeItAndFifoStaysRight) {
   splitLots(entries, tickerOf("IBM"), feb, 1.5);  // 3 for 2 between the first two purchases
   TickerSummary s = summarize(entries, tickerOf("IBM"), latest);
