@@ -82,7 +82,7 @@ double heldBefore(const Entries& entries, const std::string& ticker, float date)
 
 bool holdsAValueBeyondTheLimit(const Entries& entries) {
   return std::any_of(entries.begin(), entries.end(), [](const PortfolioEntry& e) {
-    return std::abs(e.shares) >= kValueLimit || std::abs(e.cost) >= kValueLimit;
+    return std::max({std::abs(e.shares), std::abs(e.amount), std::abs(e.cost), std::abs(e.proceeds)}) >= kValueLimit;
   });
 }
 
@@ -131,13 +131,14 @@ class RandomPortfolio {
     const auto from = std::lower_bound(days_.begin(), days_.end(), earliest);
     return *(from + static_cast<std::ptrdiff_t>(anyOf(static_cast<std::size_t>(days_.end() - from))));
   }
-  // A value of 0.0001 up to `most`, spread over its orders of magnitude, rounded to `unit`.
-  double anyValue(double unit, double most) {
-    const double exponent = std::uniform_real_distribution<double>(std::log(unit), std::log(most))(random_);
-    return std::clamp(std::round(std::exp(exponent) / unit) * unit, unit, most);
+  // A value of 1 / `scale` up to `most`, spread over its orders of magnitude, rounded as the
+  // dialogues round what is typed.
+  double anyValue(double scale, double most) {
+    const double exponent = std::uniform_real_distribution<double>(std::log(1 / scale), std::log(most))(random_);
+    return std::clamp(std::round(std::exp(exponent) * scale) / scale, 1 / scale, most);
   }
-  double anyShares() { return anyValue(0.0001, kMostShares); }
-  double anyDollars() { return anyValue(0.01, kMostDollars); }
+  double anyShares() { return anyValue(10000, kMostShares); }
+  double anyDollars() { return anyValue(100, kMostDollars); }
   // Ten-thousandths of a share, up to `most`, as a user types them; all of it as often as not.
   double sharesUpTo(double most) {
     const auto units = static_cast<long long>(std::floor(most * 10000));
