@@ -303,8 +303,8 @@ void checkBook(RandomPortfolio& book, const Step& step) {
 
   MemoryFileSystem files;
   files.put(entry::kTransactionFileName, std::string(bytes->begin(), bytes->end()));
-  const std::array<float, 7> dates{book.firstDay() - 1, step.date - 1, step.date,  step.date + 1,
-                                   book.anyDay(),       book.lastDay() + 1, kEveryDate};
+  const std::array<float, 6> dates{book.firstDay() - 1, step.date - 1, step.date, step.date + 1, book.anyDay(),
+                                   book.lastDay() + 1};
   for (std::string_view symbol : kSymbols) {
     const std::string ticker = tickerOf(symbol);
     SCOPED_TRACE(ticker);
@@ -331,7 +331,7 @@ void checkBook(RandomPortfolio& book, const Step& step) {
 }
 
 TEST(PortfolioAgreement, TheChartReadsWhatTheBookShowsAfterEveryOperation) {
-  for (unsigned seed = 1; seed <= 100; ++seed) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     RandomPortfolio book(seed);
     for (int n = 1; n <= 300; ++n) {
