@@ -157,16 +157,21 @@ class RandomPortfolio {
     return true;
   }
 
+  // A new record put in its place, as B and V do.
+  Step add(const PortfolioEntry& e, const std::string& what) {
+    Entries changed = entries_;
+    placeEntry(changed, e);
+    if (commit(changed)) count(ledger(e.ticker), e, 1);
+    return {what + " of " + e.ticker, e.when()};
+  }
+
   Step buy() {
     PortfolioEntry lot;
     lot.ticker = anyTicker();
     lot.bought = anyDay();
     lot.shares = anyShares();
     lot.cost = anyDollars();
-    Entries changed = entries_;
-    placeEntry(changed, lot);
-    if (commit(changed)) count(ledger(lot.ticker), lot, 1);
-    return {"buy " + lot.ticker, lot.bought};
+    return add(lot, "buy");
   }
 
   // The shares of each open lot that the user chooses, asked lot by lot.
@@ -216,10 +221,7 @@ class RandomPortfolio {
     dividend.ticker = anyTicker();
     dividend.date = anyDay();
     dividend.amount = anyDollars();
-    Entries changed = entries_;
-    placeEntry(changed, dividend);
-    if (commit(changed)) count(ledger(dividend.ticker), dividend, 1);
-    return {"dividend of " + dividend.ticker, dividend.date};
+    return add(dividend, "dividend");
   }
 
   Step split() {
