@@ -1,5 +1,6 @@
 #include "portfolio/transaction_format.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -85,6 +86,10 @@ std::optional<std::vector<PortfolioEntry>> decodeTransactions(std::span<const st
   const std::int16_t count = entry::transactionCount(header);
   const std::size_t wholeRecords = file.size() / kRecordLength - 1;
   if (count < 0 || static_cast<std::size_t>(count) > wholeRecords) return std::nullopt;
+  // What lies past the counted records may only be unused space (zero bytes): records there
+  // would be lost at the next write.
+  const auto past = file.subspan((static_cast<std::size_t>(count) + 1) * kRecordLength);
+  if (std::any_of(past.begin(), past.end(), [](std::uint8_t b) { return b != 0; })) return std::nullopt;
   entries.reserve(static_cast<std::size_t>(count));
   for (std::size_t n = 1; n <= static_cast<std::size_t>(count); ++n) {
     auto decoded = decodeEntry(file.subspan(n * kRecordLength).first<kRecordLength>());

@@ -62,6 +62,7 @@ TEST(TransactionFormat, ADamagedFileIsRefused) {
   std::string negative = testing::transactionFile({}, -1);
   const std::string huge = testing::transactionFile({{"IBM", 1e9, 60001, 1000, 0}});
   const std::string hugeDate = testing::transactionFile({{"IBM", 1, 1e9F, 1000, 0}});
+  const std::string beyondCount = testing::transactionFile({{"IBM", 100, 60001, 1000, 0}, {"XON", 5, 60002, 50, 0}}, 1);
   struct Case {
     const char* what;
     std::string file;
@@ -70,8 +71,15 @@ TEST(TransactionFormat, ADamagedFileIsRefused) {
       {"a count beyond the file", tooMany},     {"a negative count", negative},
       {"a record of unknown kind", unknownKind}, {"shares of 1e9", huge},
       {"a date of 1e9", hugeDate},               {"shorter than the header", good.substr(0, 20)},
+      {"a record past the count", beyondCount},  {"bytes past the count", good + "x"},
   };
   ASSERT_TRUE(decodeTransactions(bytesOf(good)).has_value());
+  // Zero bytes past the count are unused space, a whole record of them or part of one.
+  for (const std::string& unused : {good + std::string(64, '\0'), good + std::string(10, '\0')}) {
+    const auto entries = decodeTransactions(bytesOf(unused));
+    ASSERT_TRUE(entries.has_value());
+    EXPECT_EQ(entries->size(), 1u);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_FALSE(decodeTransactions(bytesOf(c.file)).has_value());
