@@ -9,18 +9,10 @@
 
 #include "common/data/history_format.h"
 #include "common/data/index_format.h"
+#include "common/data/report_page.h"
 #include "entry/header_figures.h"
 
 namespace qk::entry {
-
-// Every page holds 56 lines: the first 7 header lines and up to 49 slot lines, every later one
-// 5 header lines and up to 51 slot lines.
-inline constexpr int kReportPageLines = 56;
-
-struct ReportPage {
-  std::vector<std::string> header;
-  std::vector<std::string> lines;
-};
 
 // The oldest slot printed: the first slot, from the oldest on, whose close is at least 0.01; the
 // latest slot when none is.
@@ -37,6 +29,8 @@ std::string reportLine(const HistorySlot& slot);
 std::vector<std::string> reportHeader(const HistoryHeader& history, const IndexRecord& security,
                                       const HeaderFigures& figures, bool firstPage);
 
+// Every page holds kReportPageLines lines: the first 7 header lines and up to 49 slot lines,
+// every later one 5 header lines and up to 51 slot lines.
 std::vector<ReportPage> priceReportPages(const PriceHistory& history, const IndexRecord& security,
                                          const HeaderFigures& figures);
 

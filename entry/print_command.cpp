@@ -1,121 +1,12 @@
 #include "entry/print_command.h"
 
-#include <string>
-#include <vector>
-
-#include "common/screen/dialogue.h"
-#include "common/screen/keyboard.h"
-#include "common/screen/messages.h"
-#include "common/screen/screen_output.h"
+#include "common/screen/printed_pages.h"
 #include "entry/price_report.h"
 
 namespace qk::entry {
 
-namespace {
-
-constexpr char kFormFeed[] = "\f";
-
-// How a print step ended: go on, the user cancelled, or the printer failed.
-enum class PrintStep { kGoOn, kCancelled, kFault };
-
-// The printer's status as a print step: every failure is a printer fault.
-PrintStep stepOf(const Status& status) { return status.ok() ? PrintStep::kGoOn : PrintStep::kFault; }
-
-// The printer, once the screen as it stands is on the terminal: a slow printer keeps the program
-// waiting in the call, and what the user sees meanwhile (a question just answered and cleared)
-// must not lag behind.
-Printer& printerAfterShowing(Program& p) {
-  p.platform.console.show(p.screen);
-  return p.platform.printer;
-}
-
-// Row 24's "Cancel printing" question: true when the user answers Yes or presses Esc.
-bool cancelPrinting(Program& p) {
-  useTextColours(p);
-  printAt(p, 24, 1, "Cancel printing");
-  const YesNoResult answer = askYesNo(p);
-  const bool cancel = answer.escPressed || answer.yesNoAnswer;
-  clearRows(p, 24);
-  return cancel;
-}
-
-// A key taken without waiting: only Esc stops printing, and only when the user confirms it.
-PrintStep escCheck(Program& p) {
-  const std::optional<Key> key = p.platform.console.pollKey();
-  if (!key || key->code() != keycode::kEsc) return PrintStep::kGoOn;
-  return cancelPrinting(p) ? PrintStep::kCancelled : PrintStep::kGoOn;
-}
-
-// Before a page: with the pause, "Get printer ready" and Enter or Esc; without it, the Esc
-// check.
-PrintStep beforePage(Program& p, bool pause) {
-  if (!pause) return escCheck(p);
-  useTextColours(p);
-  p.screen.locate(24, 1);
-  printKeyPrompt(p, {"Get printer ready and press ", "Enter", " to continue."});
-  return waitEnterOrEsc(p) ? PrintStep::kCancelled : PrintStep::kGoOn;
-}
-
-PrintStep printLine(Program& p, const std::string& line) { return stepOf(printerAfterShowing(p).print(line + "\n")); }
-
-// One page: the form feed that ends the page before, the pause or Esc check, the header, then
-// its lines with the Esc check before each.
-PrintStep printPage(Program& p, const ReportPage& page, bool first, bool pause) {
-  if (!first) {
-    if (PrintStep step = stepOf(printerAfterShowing(p).print(kFormFeed)); step != PrintStep::kGoOn) return step;
-  }
-  if (PrintStep step = beforePage(p, pause); step != PrintStep::kGoOn) return step;
-  for (const std::string& line : page.header) {
-    if (PrintStep step = printLine(p, line); step != PrintStep::kGoOn) return step;
-  }
-  for (const std::string& line : page.lines) {
-    if (PrintStep step = escCheck(p); step != PrintStep::kGoOn) return step;
-    if (PrintStep step = printLine(p, line); step != PrintStep::kGoOn) return step;
-  }
-  return PrintStep::kGoOn;
-}
-
-// Every page, then the closing form feed. A cancel leaves the paper where it stopped.
-PrintStep printPages(Program& p, const std::vector<ReportPage>& pages, bool pause) {
-  for (std::size_t i = 0; i < pages.size(); ++i) {
-    if (PrintStep step = printPage(p, pages[i], i == 0, pause); step != PrintStep::kGoOn) return step;
-  }
-  return stepOf(printerAfterShowing(p).print(kFormFeed));
-}
-
-// Row 19's note and row 20's question. Nothing when the user pressed Esc, else the pause flag.
-std::optional<bool> askPause(Program& p) {
-  clearCommandArea(p);
-  useTextColours(p);
-  p.screen.locate(19, 1);
-  printKeyPrompt(p, {"Press the ", "Esc", " key to cancel printing at any time."});
-  printAt(p, 20, 1, "Do you wish to pause between pages");
-  const YesNoResult answer = askYesNo(p);
-  if (answer.escPressed) return std::nullopt;
-  return answer.yesNoAnswer;
-}
-
-}  // namespace
-
 Redraw printPriceReport(Program& p, EntryScreen& s) {
-  const std::optional<bool> pause = askPause(p);
-  if (!pause) {
-    clearCommandArea(p);
-    return Redraw::kCommandArea;
-  }
-  clearRows(p, 20);
-  const std::vector<ReportPage> pages = priceReportPages(s.history, s.security(), s.figures);
-  PrintStep step = stepOf(printerAfterShowing(p).open());
-  try {
-    if (step == PrintStep::kGoOn) step = printPages(p, pages, *pause);
-  } catch (const ProgramEnd&) {
-    // The terminal went away at a pause or a question: the spool file is not left open.
-    (void)p.platform.printer.close();
-    throw;
-  }
-  // The printer is closed however printing ended; a close that fails is a fault as well.
-  const PrintStep closed = stepOf(printerAfterShowing(p).close());
-  if (step == PrintStep::kFault || closed == PrintStep::kFault) showError(p, kPrinterFaultText);
+  (void)printReport(p, priceReportPages(s.history, s.security(), s.figures));
   return Redraw::kCommandArea;
 }
 

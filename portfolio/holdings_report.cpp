@@ -1,36 +1,46 @@
 #include "portfolio/holdings_report.h"
 
+#include <string>
+
 #include "common/data/calendar.h"
-#include "common/screen/data_file_traps.h"
-#include "common/screen/dialogue.h"
 #include "common/screen/messages.h"
+#include "common/screen/printed_pages.h"
 #include "portfolio/holding_line.h"
 
 namespace qk::portfolio {
 
 namespace {
 
-constexpr int kHeadingLines = 5;
+const std::string kMargin(kReportMarginColumns, ' ');
+const std::string kRule = kMargin + std::string(80 - kReportMarginColumns, '-');
 
-std::string pageHeading(const PortfolioScreen& s, int page) {
-  return "PORTFOLIO MARKET VALUE ANALYSIS   " + dateText(s.today.dayNumber) + "   PAGE " + std::to_string(page) +
-         "\n\n TICKER       SHARES        MARKET    UNREALIZED GAIN OR LOSS     ANNUAL\n"
-         " SYMBOL         HELD         VALUE       DOLLARS   PERCENT      RETURN\n\n";
+std::vector<std::string> pageHeader(const PortfolioScreen& s, int page) {
+  return {kMargin + "PORTFOLIO MARKET VALUE ANALYSIS   " + dateText(s.today.dayNumber) + "   PAGE " + std::to_string(page),
+          kRule,
+          kMargin + " TICKER       SHARES        MARKET    UNREALIZED GAIN OR LOSS     ANNUAL",
+          kMargin + " SYMBOL         HELD         VALUE       DOLLARS   PERCENT      RETURN",
+          kRule};
+}
+
+// The lines that stay together on a page: a ticker's line and its details, then the totals.
+std::vector<std::vector<std::string>> reportGroups(const PortfolioScreen& s) {
+  std::vector<std::vector<std::string>> groups;
+  for (const HoldingRow& row : s.rows) groups.push_back({kMargin + holdingLine(row), kMargin + detailsLine(row)});
+  const Totals totals = totalsOf(s.rows);
+  groups.push_back({"", kMargin + totalsLine(totals), kMargin + totalsDetailsLine(totals)});
+  return groups;
 }
 
 }  // namespace
 
-std::vector<std::string> reportPages(const PortfolioScreen& s) {
-  std::vector<std::string> lines;
-  for (const HoldingRow& row : s.rows) lines.push_back(holdingLine(row));
-  lines.push_back("");
-  lines.push_back(totalsLine(totalsOf(s.rows)));
-  std::vector<std::string> pages;
-  const std::size_t perPage = kReportPageLines - kHeadingLines;
-  for (std::size_t first = 0; first < lines.size(); first += perPage) {
-    std::string page = pageHeading(s, static_cast<int>(pages.size()) + 1);
-    for (std::size_t i = first; i < std::min(lines.size(), first + perPage); ++i) page += lines[i] + "\n";
-    pages.push_back(page + "\f");
+std::vector<ReportPage> reportPages(const PortfolioScreen& s) {
+  std::vector<ReportPage> pages;
+  for (const std::vector<std::string>& group : reportGroups(s)) {
+    if (pages.empty() ||
+        pages.back().header.size() + pages.back().lines.size() + group.size() > kReportPageLines) {
+      pages.push_back({pageHeader(s, static_cast<int>(pages.size()) + 1), {}});
+    }
+    pages.back().lines.insert(pages.back().lines.end(), group.begin(), group.end());
   }
   return pages;
 }
@@ -41,18 +51,8 @@ Redraw printHoldings(Program& p, PortfolioScreen& s) {
     return Redraw::kNothing;
   }
   drawSelection(p, s, false);
-  clearRows(p, kDetailRow);
-  showWorking(p, "Printing the holdings, one moment please ...");
-  p.platform.console.show(p.screen);
-  Printer& printer = p.platform.printer;
-  Status status = printer.open();
-  const std::vector<std::string> pages = reportPages(s);
-  for (std::size_t i = 0; status.ok() && i < pages.size(); ++i) status = printer.print(pages[i]);
-  const Status closed = printer.close();
-  clearRows(p, kDetailRow);
-  if (!status.ok() || !closed.ok()) {
-    showError(p, kPrinterFaultText);
-  } else {
+  const std::vector<ReportPage> pages = reportPages(s);
+  if (printReport(p, pages) == PrintEnd::kPrinted) {
     showNotice(p, "Holdings printed: " + std::to_string(pages.size()) + " page(s).");
   }
   return Redraw::kCommandArea;

@@ -1,18 +1,19 @@
-// P: the holdings as the screen shows them, printed on LPT1.PRN in pages of 55 lines, each page
-// headed by the title, the date and the column headings and ended by a form feed.
+// P: the holdings on the printer (LPT1.PRN) as the price report prints, with the pause question
+// and Esc. Every page is headed by the title, the date, "PAGE n" and the column headings; under
+// each ticker's line as the screen shows it stand its details, and the totals come last.
 #pragma once
 
-#include <string>
 #include <vector>
 
+#include "common/data/report_page.h"
 #include "portfolio/portfolio_screen.h"
 
 namespace qk::portfolio {
 
-inline constexpr int kReportPageLines = 55;
-
-// The report's pages, each ending with a form feed.
-std::vector<std::string> reportPages(const PortfolioScreen& s);
+// The report's pages: kReportPageLines lines at most, the 5 header lines counted, every line
+// after a left margin of kReportMarginColumns. A ticker's two lines, and the totals with the
+// blank line before them, stay on one page.
+std::vector<ReportPage> reportPages(const PortfolioScreen& s);
 
 Redraw printHoldings(Program& p, PortfolioScreen& s);
 

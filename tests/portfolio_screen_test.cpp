@@ -84,7 +84,7 @@ TEST_F(PortfolioScreenTest, BuyTwoLotsSellPartOfTheFirstAndTheChartReadsTheHoldi
   EXPECT_NE(line.find("3080.00"), std::string::npos) << line;  // 110 x 28.00
   EXPECT_NE(line.find("1680.00"), std::string::npos) << line;  // less the cost of 1,400
   EXPECT_NE(rowAt(-1, 19).find("close   28.000 11-26-26"), std::string::npos) << rowAt(-1, 19);
-  EXPECT_NE(rowAt(-1, 19).find("realized    200.00"), std::string::npos) << rowAt(-1, 19);
+  EXPECT_NE(rowAt(-1, 19).find("realized     200.00"), std::string::npos) << rowAt(-1, 19);
   EXPECT_TRUE(showed("Sold 40 shares of IBM for 600.00."));
 }
 
@@ -146,7 +146,7 @@ TEST_F(PortfolioScreenTest, LotByLotSalesDividendsAndSplits) {
   EXPECT_DOUBLE_EQ(onDisk[3].amount, 45.5);
   EXPECT_EQ(onDisk[4].kind, portfolio::EntryKind::kSplit);
   EXPECT_EQ(chart("   IBM", dayNumberOf(106, 11, 27)).totalShares, 255);
-  EXPECT_NE(rowAt(-1, 19).find("div.     45.50"), std::string::npos) << rowAt(-1, 19);
+  EXPECT_NE(rowAt(-1, 19).find("div      45.50"), std::string::npos) << rowAt(-1, 19);
 }
 
 TEST_F(PortfolioScreenTest, TickersWithoutPriceOrIndexEntryComeWithTheirCost) {
@@ -276,7 +276,7 @@ TEST_F(PortfolioScreenTest, TheListShowsEveryKindAndASaleCorrectionKeepsItsDates
 
 TEST_F(PortfolioScreenTest, TheReportPrintsTheHoldingsAndSaysAPrinterFault) {
   m().machine.writeFile("TRANSACT.POR", transactionFile({{"IBM", 100, kNov9, 1000, 0}}));
-  run("PX");
+  run("PNX");
   const std::string printed = m().machine.printer.printed();
   EXPECT_NE(printed.find("PORTFOLIO MARKET VALUE ANALYSIS   12-18-26   PAGE 1"), std::string::npos);
   EXPECT_NE(printed.find(" IBM         100.000       2800.00       1800.00   180.00%"), std::string::npos) << printed;
@@ -285,7 +285,7 @@ TEST_F(PortfolioScreenTest, TheReportPrintsTheHoldingsAndSaysAPrinterFault) {
   fresh();
   m().machine.writeFile("TRANSACT.POR", transactionFile({{"IBM", 100, kNov9, 1000, 0}}));
   m().machine.printer.fail(PrinterCall::kPrint, 27);
-  run("PX");
+  run("PNX");
   EXPECT_TRUE(showed("Printer fault"));
 }
 

@@ -55,7 +55,7 @@ wait_for "Proceeds in dollars, after fees:"
 send 600 Enter
 wait_for "Sold 40 shares of IBM for 600.00."
 [[ "$(row 5)" == " IBM         110.000      15895.00      14495.00"* ]] || fail "row 5 is '$(row 5)'"
-[[ "$(row 19)" == "avg cost   12.727  close  144.500"* ]] || fail "row 19 is '$(row 19)'"
+[[ "$(row 19)" == "avg cost   12.727 close  144.500"* ]] || fail "row 19 is '$(row 19)'"
 
 send x
 wait_for "MASTER MENU SCREEN"
