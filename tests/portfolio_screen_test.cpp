@@ -289,7 +289,6 @@ TEST_F(PortfolioScreenTest, TheReportPrintsTheHoldingsAndSaysAPrinterFault) {
   EXPECT_TRUE(showed("Printer fault"));
 }
 
-
 // The dialogues of V and S: the ticker of a dividend, a sale date refused in its field, the lot
 // choice echoed, and the open lots shown while a sale asks lot by lot.
 class PortfolioDialogueTest : public PortfolioScreenTest {
