@@ -41,10 +41,15 @@ void drawPortfolioFrame(Program& p) {
   useTextColours(p);
   p.screen.clear();
   printAt(p, 1, 1, padded("PORTFOLIO MARKET VALUE ANALYSIS AT THE LATEST CLOSING PRICES ---- RELEASE 2.54"));
-  printAt(p, 2, 1, " TICKER       SHARES        MARKET    UNREALIZED GAIN OR LOSS     ANNUAL");
-  printAt(p, 3, 1, " SYMBOL         HELD         VALUE       DOLLARS   PERCENT      RETURN");
+  drawColumnHeadings(p);
   printDashLine(p, 4);
   printDashLine(p, 18);
+}
+
+void drawColumnHeadings(Program& p) {
+  useTextColours(p);
+  printAt(p, 2, 1, padded(" TICKER       SHARES        MARKET    UNREALIZED GAIN OR LOSS     ANNUAL"));
+  printAt(p, 3, 1, padded(" SYMBOL         HELD         VALUE       DOLLARS   PERCENT      RETURN"));
 }
 
 void drawHoldingLine(Program& p, const PortfolioScreen& s, int row) {

@@ -46,6 +46,8 @@ void rebuildRows(PortfolioScreen& s, const std::string& ticker);
 
 // Drawing (portfolio_draw.cpp).
 void drawPortfolioFrame(Program& p);
+// Rows 2-3, the headings of the holdings' columns (drawn again over another list's).
+void drawColumnHeadings(Program& p);
 void drawHoldingsWindow(Program& p, const PortfolioScreen& s);
 void drawHoldingLine(Program& p, const PortfolioScreen& s, int row);
 void drawTotals(Program& p, const PortfolioScreen& s);

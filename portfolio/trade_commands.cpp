@@ -9,7 +9,9 @@
 #include "common/screen/messages.h"
 #include "common/data/picture.h"
 #include "common/data/value_rules.h"
+#include "common/screen/screen_output.h"
 #include "portfolio/holding_line.h"
+#include "portfolio/lot_list_view.h"
 #include "portfolio/portfolio_commands.h"
 #include "portfolio/value_entry.h"
 
@@ -33,17 +35,37 @@ void openDialogue(Program& p, PortfolioScreen& s) {
   clearRows(p, kDetailRow);
 }
 
-// The ticker typed (Enter alone: the selected one), one the index lists; nothing at Esc.
-std::optional<std::string> readTicker(Program& p, const PortfolioScreen& s) {
+// Whether any lot of the ticker was bought, held still or sold.
+bool everHeld(const Entries& entries, const std::string& ticker) {
+  const std::vector<std::size_t> records = entriesOf(entries, ticker);
+  return std::any_of(records.begin(), records.end(), [&](std::size_t i) { return entries[i].isLot(); });
+}
+
+// Which tickers a dialogue takes: any the index lists, or only those of which lots were held.
+enum class TickerRule { kListed, kHeld };
+
+// The refusal of a ticker typed (empty: accepted).
+std::string_view tickerRefusal(const PortfolioScreen& s, const std::string& ticker, TickerRule rule) {
+  if (ticker.empty()) return kDataMustBeEnteredText;
+  const auto price = s.prices.find(ticker);
+  if (price == s.prices.end() || !price->second.listed) return kNotInIndexText;
+  if (rule == TickerRule::kHeld && !everHeld(s.entries, ticker)) return kNoSharesText;
+  return {};
+}
+
+// The ticker of "the security <what>" typed (Enter alone: the selected one) under `rule`;
+// nothing at Esc.
+std::optional<std::string> readTicker(Program& p, const PortfolioScreen& s, std::string_view what, TickerRule rule) {
   const std::string selected = s.selectedRow() ? s.selectedRow()->ticker : std::string();
-  askAt(p, 20, "Ticker symbol of the security bought" + (selected.empty() ? "" : " (Enter: " + shown(selected) + ")") + ":");
+  askAt(p, 20, "Ticker symbol of the security " + std::string(what) +
+                   (selected.empty() ? "" : " (Enter: " + shown(selected) + ")") + ":");
   FieldResult field = editField(p, 6);
   for (;;) {
     if (field.escPressed()) return std::nullopt;
     const std::string ticker = field.typedCount == 0 ? selected : tickerOf(field.typed);
-    const auto price = s.prices.find(ticker);
-    if (!ticker.empty() && price != s.prices.end() && price->second.listed) return ticker;
-    showError(p, ticker.empty() ? kDataMustBeEnteredText : kNotInIndexText);
+    const std::string_view refusal = tickerRefusal(s, ticker, rule);
+    if (refusal.empty()) return ticker;
+    showError(p, refusal);
     field = continueEdit(p);
   }
 }
@@ -54,34 +76,55 @@ struct LotChoice {
   std::optional<LotOrder> order;  // nothing: lot by lot
 };
 
+// The capital of the letter chosen, echoed after the question.
+LotChoice echoed(Program& p, char letter, std::optional<LotOrder> order) {
+  printAt(p, 22, 80, std::string(1, letter));
+  return {false, order};
+}
+
 LotChoice readLotChoice(Program& p) {
   askAt(p, 22, "Lots sold: O=Oldest first  N=Newest first  C=highest Cost first  L=Lot by lot:");
   for (;;) {
     const Key key = waitKeyAt(p, 22, 80);
     if (escPressed(key)) return {true, std::nullopt};
     switch (key.first) {
-      case 'O': case 'o': return {false, LotOrder::kOldestFirst};
-      case 'N': case 'n': return {false, LotOrder::kNewestFirst};
-      case 'C': case 'c': return {false, LotOrder::kHighestCostFirst};
-      case 'L': case 'l': return {false, std::nullopt};
+      case 'O': case 'o': return echoed(p, 'O', LotOrder::kOldestFirst);
+      case 'N': case 'n': return echoed(p, 'N', LotOrder::kNewestFirst);
+      case 'C': case 'c': return echoed(p, 'C', LotOrder::kHighestCostFirst);
+      case 'L': case 'l': return echoed(p, 'L', std::nullopt);
       default: wrongKey(p);
     }
   }
 }
 
-// The shares of each open lot on `date` that the user sells, asked lot by lot; nothing at Esc.
+// The shares of each open lot on `date` that the user sells, asked lot by lot with the open lots
+// shown over the holdings list; nothing at Esc. The caller draws the holdings list again.
 std::optional<std::vector<LotTake>> readLotByLot(Program& p, const Entries& entries, const std::string& ticker,
                                                  float date) {
-  std::vector<LotTake> takes;
-  for (std::size_t lot : openLots(entries, ticker, date)) {
+  const std::vector<std::size_t> lots = openLots(entries, ticker, date);
+  LotList list;
+  for (std::size_t lot : lots) {
     const PortfolioEntry& e = entries[lot];
-    askAt(p, 23, "Lot " + dateText(e.bought) + ": " + sharesText(e.shares) + " at " + dollarsText(e.cost / e.shares) +
-                     ", sell (Enter: none):");
-    const ValueAnswer answer = readSharesOrNone(p, e.shares);
+    list.lines.push_back({e.bought, e.shares, e.cost / e.shares, std::nullopt});
+  }
+  showLotList(p, list);
+  std::vector<LotTake> takes;
+  for (std::size_t lot : lots) {
+    const LotLine& asked = list.asked();
+    askAt(p, 23, "Lot " + dateText(asked.bought) + ": " + sharesText(asked.shares) + " at " +
+                     dollarsText(asked.costPerShare) + ", sell (Enter: none):");
+    const ValueAnswer answer = readSharesOrNone(p, asked.shares);
     if (answer.escPressed) return std::nullopt;
+    chooseShares(p, list, answer.value);
     if (answer.value > 0) takes.push_back({lot, answer.value});
   }
   return takes;
+}
+
+// The holdings list again in place of the open lots.
+void closeLotList(Program& p, const PortfolioScreen& s) {
+  drawColumnHeadings(p);
+  drawHoldingsWindow(p, s);
 }
 
 // The selected ticker, the dialogue opened on it; nothing (and the message) without one.
@@ -98,7 +141,7 @@ std::optional<std::string> openOnSelected(Program& p, PortfolioScreen& s) {
 
 Redraw buyShares(Program& p, PortfolioScreen& s) {
   openDialogue(p, s);
-  const auto ticker = readTicker(p, s);
+  const auto ticker = readTicker(p, s, "bought", TickerRule::kListed);
   if (!ticker) return Redraw::kCommandArea;
   askAt(p, 21, "Date bought (mmddyy):");
   const DateAnswer date = readTradeDate(p, s.today.dayNumber);
@@ -130,13 +173,13 @@ Redraw sellShares(Program& p, PortfolioScreen& s) {
   const std::string ticker = row->ticker;
   openDialogue(p, s);
   askAt(p, 21, "Sale of " + shown(ticker) + ": date sold (mmddyy):");
-  const DateAnswer date = readTradeDate(p, s.today.dayNumber);
+  const DateAnswer date =
+      readTradeDate(p, s.today.dayNumber, 0, [&](float day) -> std::optional<std::string_view> {
+        if (openShares(s.entries, ticker, day) > 0) return std::nullopt;
+        return kNoLotsText;
+      });
   if (date.escPressed) return Redraw::kCommandArea;
   const double held = openShares(s.entries, ticker, date.date);
-  if (!(held > 0)) {
-    showError(p, kNoLotsText);
-    return Redraw::kCommandArea;
-  }
   const LotChoice choice = readLotChoice(p);
   if (choice.escPressed) return Redraw::kCommandArea;
   std::optional<std::vector<LotTake>> takes;
@@ -147,9 +190,9 @@ Redraw sellShares(Program& p, PortfolioScreen& s) {
     takes = chooseLots(s.entries, ticker, shares.value, date.date, *choice.order);
   } else {
     takes = readLotByLot(p, s.entries, ticker, date.date);
-    if (!takes) return Redraw::kCommandArea;
-    if (takes->empty()) {
-      showError(p, kNoneChosenText);
+    if (!takes || takes->empty()) {
+      closeLotList(p, s);
+      if (takes) showError(p, kNoneChosenText);
       return Redraw::kCommandArea;
     }
   }
@@ -157,6 +200,8 @@ Redraw sellShares(Program& p, PortfolioScreen& s) {
   for (const LotTake& t : *takes) sold += t.shares;
   askAt(p, 24, "Proceeds in dollars, after fees:");
   const ValueAnswer proceeds = readDollars(p);
+  // Lot by lot, the lots chosen stay in view while the proceeds are asked.
+  if (!choice.order) closeLotList(p, s);
   if (proceeds.escPressed) return Redraw::kCommandArea;
   Entries changed = s.entries;
   sellLots(changed, *takes, date.date, proceeds.value);
@@ -166,9 +211,10 @@ Redraw sellShares(Program& p, PortfolioScreen& s) {
 }
 
 Redraw enterDividend(Program& p, PortfolioScreen& s) {
-  const auto selected = openOnSelected(p, s);
-  if (!selected) return Redraw::kNothing;
-  const std::string ticker = *selected;
+  openDialogue(p, s);
+  const auto asked = readTicker(p, s, "that paid the dividend", TickerRule::kHeld);
+  if (!asked) return Redraw::kCommandArea;
+  const std::string ticker = *asked;
   askAt(p, 21, "Dividend of " + shown(ticker) + ": date received (mmddyy):");
   const DateAnswer date = readTradeDate(p, s.today.dayNumber);
   if (date.escPressed) return Redraw::kCommandArea;

@@ -55,11 +55,11 @@ ValueAnswer readSharesOrNone(Program& p, double most) { return readValue(p, 0.00
 
 ValueAnswer readRatio(Program& p) { return readValue(p, 0.01, 100, 1e6, std::nullopt); }
 
-DateAnswer readTradeDate(Program& p, float today, float kept) {
+DateAnswer readTradeDate(Program& p, float today, float kept, const update::DateCheck& check) {
   for (;;) {
-    const update::DateResult result = update::enterMmddyy(p, [today](float date) -> std::optional<std::string_view> {
+    const update::DateResult result = update::enterMmddyy(p, [&](float date) -> std::optional<std::string_view> {
       if (date > today) return kDateAfterTodayText;
-      return std::nullopt;
+      return check ? check(date) : std::nullopt;
     });
     if (result.end == update::DateEntry::kCancelled) return {true, 0};
     if (result.end == update::DateEntry::kTyped) return {false, result.dayNumber};

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/screen/program.h"
+#include "update/date_entry.h"
 
 namespace qk::portfolio {
 
@@ -32,7 +33,8 @@ struct DateAnswer {
   bool escPressed = false;
   float date = 0;
 };
-// Enter alone gives `kept` when it is a date, else the suite's message.
-DateAnswer readTradeDate(Program& p, float today, float kept = 0);
+// Enter alone gives `kept` when it is a date, else the suite's message. A date `check` refuses
+// gets its message and the field again, as a date after today does.
+DateAnswer readTradeDate(Program& p, float today, float kept = 0, const update::DateCheck& check = {});
 
 }  // namespace qk::portfolio

@@ -135,7 +135,7 @@ TEST_F(PortfolioScreenTest, BadValuesGetTheMessagesOfTheNumberRules) {
 TEST_F(PortfolioScreenTest, LotByLotSalesDividendsAndSplits) {
   m().machine.writeFile("TRANSACT.POR", transactionFile({{"IBM", 100, kNov9, 1000, 0}, {"IBM", 100, kNov9 + 1, 2000, 0}}));
   // Lot by lot: none of the first, 30 of the second; then a dividend and a 3 for 2 split.
-  run("S112026\rL\r30\r900\rV112326\r45.50\rK112426\r1 1/2\rX");
+  run("S112026\rL\r30\r900\rV\r112326\r45.50\rK112426\r1 1/2\rX");
   const auto onDisk = entries();
   ASSERT_EQ(onDisk.size(), 5u);
   EXPECT_DOUBLE_EQ(onDisk[0].shares, 150) << "the first lot, split";
@@ -287,6 +287,238 @@ TEST_F(PortfolioScreenTest, TheReportPrintsTheHoldingsAndSaysAPrinterFault) {
   m().machine.printer.fail(PrinterCall::kPrint, 27);
   run("PNX");
   EXPECT_TRUE(showed("Printer fault"));
+}
+
+// The dialogues of V and S: the ticker of a dividend, a sale date refused in its field, the lot
+// choice echoed, and the open lots shown while a sale asks lot by lot.
+class PortfolioDialogueTest : public PortfolioScreenTest {
+ protected:
+  // The screen at the first key wait whose row `row` begins with `text`.
+  const TextScreen& firstWait(int row, std::string_view text) {
+    for (const TextScreen& screen : m().machine.console.waits()) {
+      if (m().rowAt(screen, row).starts_with(text)) return screen;
+    }
+    ADD_FAILURE() << "no key wait with row " << row << " beginning " << text;
+    static const TextScreen none;
+    return none;
+  }
+  static bool inBlockColours(const TextScreen& screen, int row, int column) {
+    return screen.cell(row, column).attribute == makeAttribute(0, 7);
+  }
+};
+
+const Record kIbm{"IBM", 100, kNov9, 1000, 0};
+
+// Fourteen lots open on 11-20-26, bought 11-03-26 to 11-16-26: lot k holds 9 + k shares at 4 + k
+// dollars a share. Before them a lot sold, after them one bought after the sale date.
+std::string fourteenLots() {
+  std::vector<Record> records{{"IBM", 5, kFirstDay, 50, kFirstDay + 3}};
+  for (int k = 1; k <= 14; ++k) {
+    const double shares = 9 + k;
+    records.push_back({"IBM", shares, kFirstDay + static_cast<float>(k), shares * (4 + k), 0});
+  }
+  records.push_back({"IBM", 1, kFirstDay + 23, 10, 0});
+  return transactionFile(records);
+}
+
+TEST_F(PortfolioDialogueTest, ADividendAsksForItsTickerFirst) {
+  const std::vector<Record> twoHeld{kIbm, {"XON", 10, kNov9, 100, 0}};
+  struct Case {
+    const char* keys;
+    std::vector<Record> file;  // empty: no file
+    const char* question;      // row 20 when the ticker is asked
+    const char* message;       // shown when the ticker is refused
+    const char* paidBy;        // nullptr: nothing written
+    double amount;
+  };
+  const Case cases[] = {
+      {"V\r112326\r45.50\r", twoHeld, "Ticker symbol of the security that paid the dividend (Enter: IBM):", nullptr,
+       "IBM", 45.5},
+      {"Vxon\r112326\r12\r", twoHeld, nullptr, nullptr, "XON", 12},
+      {"VQQQ\r\b\b\bXON\r112326\r12\r", twoHeld, nullptr, "Ticker is not in the index.", "XON", 12},
+      {"VXON\r\b\b\bIBM\r112326\r5\r", {kIbm}, nullptr, "No shares of this ticker are held.", "IBM", 5},
+      // Shares held once and sold count.
+      {"V\r112326\r7\r", {{"IBM", 100, kNov9, 1000, kNov9 + 3}}, nullptr, nullptr, "IBM", 7},
+      {"VIBM\r\x1b", {}, "Ticker symbol of the security that paid the dividend:", "No shares of this ticker are held.",
+       nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    fresh();
+    const std::string before = c.file.empty() ? "" : transactionFile(c.file);
+    if (!c.file.empty()) m().machine.writeFile("TRANSACT.POR", before);
+    run(std::string(c.keys) + "X");
+    const TextScreen& asked = firstWait(20, "Ticker symbol of the security that paid the dividend");
+    if (c.question) {
+      EXPECT_EQ(m().rowAt(asked, 20), c.question);
+    }
+    if (c.message) {
+      EXPECT_TRUE(showed(c.message));
+      EXPECT_TRUE(m().rowAt(firstWait(25, c.message), 20).starts_with("Ticker symbol")) << "the ticker asked again";
+    }
+    if (!c.paidBy) {
+      if (c.file.empty()) {
+        EXPECT_FALSE(fileExists());
+      } else {
+        EXPECT_EQ(file(), before);
+      }
+      continue;
+    }
+    std::vector<portfolio::PortfolioEntry> dividends;
+    for (const auto& e : entries()) {
+      if (e.kind == portfolio::EntryKind::kDividend) dividends.push_back(e);
+    }
+    ASSERT_EQ(dividends.size(), 1u);
+    EXPECT_EQ(dividends[0].ticker, portfolio::tickerOf(c.paidBy));
+    EXPECT_DOUBLE_EQ(dividends[0].amount, c.amount);
+    EXPECT_EQ(dividends[0].date, dayNumberOf(106, 11, 23));
+  }
+}
+
+TEST_F(PortfolioDialogueTest, ASaleDateWithoutOpenLotsIsRefusedAndTypedAgain) {
+  m().machine.writeFile("TRANSACT.POR", transactionFile({kIbm}));
+  // 11-05-26 is before the lot was bought; the date is corrected in its field.
+  run("S110526\r\b\b\b\b\b\b112026\rO40\r600\rX");
+  const TextScreen& refused = firstWait(25, "No lots held on that date.");
+  EXPECT_EQ(m().rowAt(refused, 21), "Sale of IBM: date sold (mmddyy):  110526");
+  EXPECT_EQ(m().rowAt(refused, 22), "") << "the lots not asked yet";
+  const auto onDisk = entries();
+  ASSERT_EQ(onDisk.size(), 2u);
+  EXPECT_DOUBLE_EQ(onDisk[0].shares, 40);
+  EXPECT_EQ(onDisk[0].sold, dayNumberOf(106, 11, 20));
+  EXPECT_TRUE(showed("Sold 40 shares of IBM for 600.00."));
+}
+
+TEST_F(PortfolioDialogueTest, TheLotChoiceIsEchoedAfterItsQuestion) {
+  struct Case {
+    const char* keys;
+    char echo;
+    float soldLot;  // the purchase date of the lot sold from
+  };
+  const Case cases[] = {
+      {"o40\r", 'O', kNov9}, {"n40\r", 'N', kNov9 + 1}, {"c40\r", 'C', kNov9 + 1}, {"l\r40\r", 'L', kNov9 + 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    fresh();
+    m().machine.writeFile("TRANSACT.POR", transactionFile({kIbm, {"IBM", 100, kNov9 + 1, 2000, 0}}));
+    run(std::string("S112026\r") + c.keys + "600\rX");
+    // The next question is on row 23.
+    const auto& waits = m().machine.console.waits();
+    const auto next = std::find_if(waits.begin(), waits.end(), [&](const TextScreen& screen) {
+      return m().rowAt(screen, 22).starts_with("Lots sold:") && !m().rowAt(screen, 23).empty();
+    });
+    ASSERT_NE(next, waits.end());
+    EXPECT_EQ(next->text(22, 79, 2), std::string(" ") + c.echo);
+    const auto onDisk = entries();
+    const auto sold = std::find_if(onDisk.begin(), onDisk.end(), [](const auto& e) { return e.sold > 0; });
+    ASSERT_NE(sold, onDisk.end());
+    EXPECT_EQ(sold->bought, c.soldLot);
+    EXPECT_DOUBLE_EQ(sold->shares, 40);
+  }
+}
+
+TEST_F(PortfolioDialogueTest, LotByLotShowsTheOpenLotsAndTheSharesChosenSoFar) {
+  const std::string before = fourteenLots();
+  m().machine.writeFile("TRANSACT.POR", before);
+  // None of lot 1, 5 of lot 2, none of lots 3-12, 13 of lot 13, none of lot 14.
+  std::string keys = "S112026\rL\r5\r";
+  for (int lot = 3; lot <= 12; ++lot) keys += "\r";
+  run(keys + "13\r\r300\rX");
+
+  const TextScreen& first = firstWait(23, "Lot 11-03-26");
+  EXPECT_EQ(m().rowAt(first, 2), " PURCHASE         SHARES    COST PER        SHARES");
+  EXPECT_EQ(m().rowAt(first, 3), "   DATE             OPEN       SHARE       TO SELL");
+  EXPECT_EQ(m().rowAt(first, 5), " 11-03-26        10.0000       5.000") << "the sold lot is not listed";
+  EXPECT_EQ(m().rowAt(first, 16), " 11-14-26        21.0000      16.000");
+  EXPECT_EQ(m().rowAt(first, 17), " TOTAL          231.0000                    0.0000");
+  EXPECT_EQ(m().rowAt(first, 23), "Lot 11-03-26: 10 at 5.00, sell (Enter: none):");
+  EXPECT_TRUE(inBlockColours(first, 5, 1));
+  EXPECT_TRUE(inBlockColours(first, 5, 10));
+  EXPECT_FALSE(inBlockColours(first, 5, 11));
+  EXPECT_FALSE(inBlockColours(first, 6, 1));
+
+  // Lot 13 asked: the window has moved on by one line.
+  const TextScreen& thirteenth = firstWait(23, "Lot 11-15-26");
+  EXPECT_EQ(m().rowAt(thirteenth, 5), " 11-04-26        11.0000       6.000        5.0000");
+  EXPECT_EQ(m().rowAt(thirteenth, 15), " 11-14-26        21.0000      16.000        0.0000");
+  EXPECT_EQ(m().rowAt(thirteenth, 16), " 11-15-26        22.0000      17.000");
+  EXPECT_TRUE(inBlockColours(thirteenth, 16, 1));
+  EXPECT_FALSE(inBlockColours(thirteenth, 15, 1));
+  EXPECT_EQ(m().rowAt(thirteenth, 17), " TOTAL          231.0000                    5.0000");
+
+  const TextScreen& last = firstWait(23, "Lot 11-16-26");
+  EXPECT_EQ(m().rowAt(last, 5), " 11-05-26        12.0000       7.000        0.0000");
+  EXPECT_EQ(m().rowAt(last, 15), " 11-15-26        22.0000      17.000       13.0000");
+  EXPECT_EQ(m().rowAt(last, 16), " 11-16-26        23.0000      18.000");
+  EXPECT_TRUE(inBlockColours(last, 16, 1));
+  for (int row = 5; row <= 16; ++row) {
+    EXPECT_EQ(m().rowAt(last, row).find("11-25-26"), std::string::npos) << "bought after the sale date";
+  }
+
+  // The proceeds are asked with the lots chosen in view, none of them asked any more.
+  const TextScreen& proceeds = firstWait(24, "Proceeds in dollars");
+  EXPECT_EQ(m().rowAt(proceeds, 16), " 11-16-26        23.0000      18.000        0.0000");
+  EXPECT_FALSE(inBlockColours(proceeds, 16, 1));
+  EXPECT_EQ(m().rowAt(proceeds, 17), " TOTAL          231.0000                   18.0000");
+
+  // After the sale the holdings list again.
+  EXPECT_EQ(rowAt(-1, 2).substr(0, 7), " TICKER");
+  EXPECT_EQ(rowAt(-1, 5).substr(0, 20), " IBM         214.000");
+  EXPECT_EQ(rowAt(-1, 6), "");
+  std::vector<portfolio::PortfolioEntry> sold;
+  for (const auto& e : entries()) {
+    if (e.sold == dayNumberOf(106, 11, 20)) sold.push_back(e);
+  }
+  ASSERT_EQ(sold.size(), 2u);
+  EXPECT_EQ(sold[0].bought, kFirstDay + 2);
+  EXPECT_DOUBLE_EQ(sold[0].shares, 5);
+  EXPECT_NEAR(sold[0].proceeds, 300.0 * 5 / 18, 0.005);
+  EXPECT_EQ(sold[1].bought, kFirstDay + 13);
+  EXPECT_DOUBLE_EQ(sold[1].shares, 13);
+  EXPECT_NEAR(sold[1].proceeds, 300.0 * 13 / 18, 0.005);
+}
+
+TEST_F(PortfolioDialogueTest, ALotByLotSaleEndedEarlyDrawsTheHoldingsAgainAndWritesNothing) {
+  const std::string none(14, '\r');
+  struct Case {
+    std::string keys;     // after the L
+    const char* message;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"\x1b", nullptr},                             // at lot 1
+      {"\r5\r\x1b", nullptr},                        // at lot 3, 5 shares chosen
+      {none, "No shares were chosen."},              // none of any lot
+      {"\r5\r" + none.substr(2) + "\x1b", nullptr},  // at the proceeds
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    fresh();
+    const std::string before = fourteenLots();
+    m().machine.writeFile("TRANSACT.POR", before);
+    run("S112026\rL" + c.keys + "X");
+    EXPECT_EQ(file(), before);
+    if (c.message) {
+      EXPECT_TRUE(showed(c.message));
+    }
+    const TextScreen& start = m().wait(0);
+    const TextScreen& end = m().wait(-1);
+    for (int row = 1; row <= 18; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        ASSERT_EQ(end.cell(row, column), start.cell(row, column)) << "row " << row << ", column " << column;
+      }
+    }
+  }
+}
+
+TEST_F(PortfolioDialogueTest, EscAtTheNewStepsWritesNothing) {
+  for (const char* keys : {"V\x1b", "V\r\x1b", "V\r112326\r\x1b", "VXON\r\x1b", "S110526\r\x1b", "S112026\rL30\r\x1b"}) {
+    SCOPED_TRACE(keys);
+    fresh();
+    const std::string before = transactionFile({kIbm});
+    m().machine.writeFile("TRANSACT.POR", before);
+    run(std::string(keys) + "X");
+    EXPECT_EQ(file(), before);
+  }
 }
 
 }  // namespace
