@@ -48,8 +48,11 @@ enum class TickerRule { kListed, kHeld };
 std::string_view tickerRefusal(const PortfolioScreen& s, const std::string& ticker, TickerRule rule) {
   if (ticker.empty()) return kDataMustBeEnteredText;
   const auto price = s.prices.find(ticker);
-  if (price == s.prices.end() || !price->second.listed) return kNotInIndexText;
-  if (rule == TickerRule::kHeld && !everHeld(s.entries, ticker)) return kNoSharesText;
+  const bool listed = price != s.prices.end() && price->second.listed;
+  // Shares held once are enough for a dividend, also of a ticker the index no longer lists.
+  if (rule == TickerRule::kHeld && everHeld(s.entries, ticker)) return {};
+  if (!listed) return kNotInIndexText;
+  if (rule == TickerRule::kHeld) return kNoSharesText;
   return {};
 }
 

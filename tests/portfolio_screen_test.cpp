@@ -339,6 +339,8 @@ TEST_F(PortfolioDialogueTest, ADividendAsksForItsTickerFirst) {
       {"VXON\r\b\b\bIBM\r112326\r5\r", {kIbm}, nullptr, "No shares of this ticker are held.", "IBM", 5},
       // Shares held once and sold count.
       {"V\r112326\r7\r", {{"IBM", 100, kNov9, 1000, kNov9 + 3}}, nullptr, nullptr, "IBM", 7},
+      // A ticker held that the index no longer lists.
+      {"VOLD\r112326\r3\r", {{"OLD", 10, kNov9, 55, 0}}, nullptr, nullptr, "OLD", 3},
       {"VIBM\r\x1b", {}, "Ticker symbol of the security that paid the dividend:", "No shares of this ticker are held.",
        nullptr, 0},
   };
