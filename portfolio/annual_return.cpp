@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "common/data/calendar.h"
@@ -71,7 +72,15 @@ std::optional<double> byBisection(const std::vector<TimedFlow>& flows) {
   double high = 1;
   const double atLow = presentValue(flows, low);
   while (high < kHighestRate && (presentValue(flows, high) > 0) == (atLow > 0)) high *= 2;
-  if ((presentValue(flows, high) > 0) == (atLow > 0)) return std::nullopt;
+  if ((presentValue(flows, high) > 0) == (atLow > 0)) {
+    // Money in first and out last: the sum tends to the last amount (above 0) as the rate falls
+    // towards -100% and to the first (below 0) as it rises. Above 0 at the highest rate tried,
+    // it turns below 0 further up: the rate lies above the range; below 0 at the lowest, below it.
+    if (flows.front().amount < 0 && flows.back().amount > 0) {
+      return atLow > 0 ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
+    }
+    return std::nullopt;
+  }
   for (int step = 0; step < kBisectionSteps && high - low > kTolerance; ++step) {
     const double middle = (low + high) / 2;
     if ((presentValue(flows, middle) > 0) == (atLow > 0)) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -72,7 +73,11 @@ TEST(HoldingLine, EveryFigureKeepsToItsColumnOrShowsItsMark) {
       {"a return of 100,000,000% or more", pricedRow(100, 1000, 2000, 1e6), 59, 70, "   >9999999%"},
       {"the widest return", pricedRow(100, 1000, 2000, 99999.9999), 59, 70, " 9999999.99%"},
       {"one step beyond it", pricedRow(100, 1000, 2000, 100000.0), 59, 70, "   >9999999%"},
+      {"a return above any rate in range", pricedRow(100, 1000, 2000, std::numeric_limits<double>::infinity()), 59,
+       70, "   >9999999%"},
       {"nearly all lost", pricedRow(100, 1000, 2000, -0.9999), 59, 70, "     -99.99%"},
+      {"a return below -99.99%", pricedRow(100, 1000, 2000, -std::numeric_limits<double>::infinity()), 59, 70,
+       "   <-999999%"},
       {"no return", pricedRow(100, 1000, 2000, std::nullopt), 59, 70, std::string(12, ' ')},
       {"the widest lot", pricedRow(9999999.9999, 1000, 2000), 8, 20, " 10000000.000"},
       {"the widest shares after splits", pricedRow(99999999.9994, 1000, 2000), 8, 20, " 99999999.999"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,12 @@ TEST(AnnualReturn, MoneyWeightedReturnOfDatedFlows) {
        100.00},
       {"halved in one year", {{day(2021, 1, 1), -1000}, {day(2022, 1, 1), 500}}, -50.00},
       {"a leap year has 366 days", {{day(2020, 1, 1), -1000}, {day(2021, 1, 1), 1100}}, 9.97},
+      {"tenfold in a week: above any rate in range",
+       {{day(2021, 1, 1), -1000}, {day(2021, 1, 8), 10000}},
+       std::numeric_limits<double>::infinity()},
+      {"all but lost in a day: below -99.99%",
+       {{day(2021, 1, 1), -1000}, {day(2021, 1, 2), 0.0001}},
+       -std::numeric_limits<double>::infinity()},
       {"nothing back", {{day(2021, 1, 1), -1000}}, std::nullopt},
       {"nothing paid", {{day(2021, 1, 1), 1000}}, std::nullopt},
       {"a date that is no date", {{0, -1000}, {day(2022, 1, 1), 2000}}, std::nullopt},
