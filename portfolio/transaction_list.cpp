@@ -171,9 +171,9 @@ std::optional<float> correctedDate(Program& p, int row, const std::string& what,
 // The lot `e` (as typed) corrected; its dates move across none of the ticker's splits, which
 // would change the units of its shares.
 std::optional<PortfolioEntry> correctedLot(Program& p, const Entries& entries, PortfolioEntry e, float today) {
-  const auto acrossSplit = [&](float from) {
-    return [&entries, &e, from](float date) {
-      return splitBetween(entries, e.ticker, from, date) ? kSplitBetweenText : std::string_view();
+  const auto acrossSplit = [&entries, ticker = e.ticker](float from) {
+    return [&entries, ticker, from](float date) {
+      return splitBetween(entries, ticker, from, date) ? kSplitBetweenText : std::string_view();
     };
   };
   const auto bought = correctedDate(p, 19, "Date bought", e.bought, today, acrossSplit(e.bought));

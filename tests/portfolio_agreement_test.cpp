@@ -84,8 +84,7 @@ double heldBefore(const Entries& entries, const std::string& ticker, float date)
 }
 
 // The ticker's operations in the shares of their own dates: buys and sales as amounts of shares
-// on a date, and the splits. Replayed in date order (a split first on its day, as it applies to
-// the lots bought before it), they give the shares held on a date.
+// on a date, and the splits.
 struct RealShares {
   std::vector<std::pair<float, double>> flows;   // date, shares (a sale's negative)
   std::vector<std::pair<float, double>> splits;  // date, ratio
@@ -104,15 +103,35 @@ struct RealShares {
     for (const auto& split : splits) last = std::max(last, split.first);
     return last;
   }
-  Sum heldOn(float date) const {
-    std::vector<std::pair<float, double>> events = flows;
-    std::sort(events.begin(), events.end());
+  // The shares held at the end of each day with an operation: the operations replayed in date
+  // order, a day's splits first (they take in the lots bought before that day), each split
+  // multiplying what is held.
+  std::vector<std::pair<float, Sum>> replay() const {
+    struct Event {
+      float date;
+      bool isSplit;
+      double value;
+    };
+    std::vector<Event> events;
+    for (const auto& [date, shares] : flows) events.push_back({date, false, shares});
+    for (const auto& [date, ratio] : splits) events.push_back({date, true, ratio});
+    std::sort(events.begin(), events.end(),
+              [](const Event& a, const Event& b) { return a.date != b.date ? a.date < b.date : a.isSplit > b.isSplit; });
+    std::vector<std::pair<float, Sum>> days;
     Sum held;
-    for (const auto& [when, shares] : events) {
-      if (when <= date) held.add(shares * ratioBetween(when, date));
+    for (const Event& e : events) {
+      if (e.isSplit) {
+        held.value *= e.value;
+        held.size *= e.value;
+      } else {
+        held.add(e.value);
+      }
+      if (days.empty() || days.back().first != e.date) days.emplace_back(e.date, held);
+      days.back().second = held;
     }
-    return held;
+    return days;
   }
+
   // A record's part in the holding, as typed: an open lot a buy of its shares on its purchase
   // date; a sold record a buy and a sale of the shares sold (`sign` -1 takes it out).
   void count(const PortfolioEntry& typed, double sign) {
@@ -136,6 +155,13 @@ struct RealShares {
     return typed;
   }
 };
+
+// The shares held on `date` by a replay.
+Sum heldOn(const std::vector<std::pair<float, Sum>>& days, float date) {
+  const auto after = std::upper_bound(days.begin(), days.end(), date,
+                                      [](float d, const std::pair<float, Sum>& day) { return d < day.first; });
+  return after == days.begin() ? Sum{} : std::prev(after)->second;
+}
 
 bool holdsAValueBeyondTheLimit(const Entries& entries) {
   return std::any_of(entries.begin(), entries.end(), [](const PortfolioEntry& e) {
@@ -442,6 +468,7 @@ void checkBook(RandomPortfolio& book, const Step& step) {
     const std::string ticker = tickerOf(symbol);
     SCOPED_TRACE(ticker);
     const RealShares& real = book.real(ticker);
+    const auto days = real.replay();
     const std::array<float, 7> dates{book.firstDay() - 1, step.date - 1, step.date, step.date + 1, book.anyDay(),
                                      real.lastSplit(), book.lastDay() + 1};
     const auto positions = entriesOf(entries, ticker);
@@ -459,7 +486,7 @@ void checkBook(RandomPortfolio& book, const Step& step) {
       // On a date that no split follows, as every latest trade date is, the shares kept are
       // real shares of that date.
       if (date < real.lastSplit()) continue;
-      const Sum held = real.heldOn(date);
+      const Sum held = heldOn(days, date);
       EXPECT_NEAR(shown.shares, held.value, 1e-6 + 1e-12 * held.size) << "the holding in real shares";
       EXPECT_NEAR(chart.totalShares, held.value, 1e-6 + 1e-12 * held.size) << "the chart's holding in real shares";
     }
