@@ -469,8 +469,12 @@ void checkBook(RandomPortfolio& book, const Step& step) {
     SCOPED_TRACE(ticker);
     const RealShares& real = book.real(ticker);
     const auto days = real.replay();
-    const std::array<float, 7> dates{book.firstDay() - 1, step.date - 1, step.date, step.date + 1, book.anyDay(),
-                                     real.lastSplit(), book.lastDay() + 1};
+    // Nothing is held on any date before the first day: those dates are read as one.
+    std::vector<float> dates{book.firstDay() - 1, step.date - 1, step.date, step.date + 1, book.anyDay(),
+                             real.lastSplit(), book.lastDay() + 1};
+    for (float& date : dates) date = std::max(date, book.firstDay() - 1);
+    std::sort(dates.begin(), dates.end());
+    dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
     const auto positions = entriesOf(entries, ticker);
     ASSERT_TRUE(positions.empty() || positions.back() - positions.front() + 1 == positions.size())
         << "the ticker's records are not in one run";

@@ -28,23 +28,20 @@ PortfolioEntry lot(const char* ticker, float bought, double shares, double cost)
   return e;
 }
 
-PortfolioEntry dividend(const char* ticker, float date, double amount) {
+// A dividend (its dollars) or a split (its new shares per old share) on a date.
+PortfolioEntry dated(EntryKind kind, const char* ticker, float date, double amount) {
   PortfolioEntry e;
-  e.kind = EntryKind::kDividend;
+  e.kind = kind;
   e.ticker = tickerOf(ticker);
   e.date = date;
   e.amount = amount;
   return e;
 }
 
-PortfolioEntry split(const char* ticker, float date, double ratio) {
-  PortfolioEntry e;
-  e.kind = EntryKind::kSplit;
-  e.ticker = tickerOf(ticker);
-  e.date = date;
-  e.amount = ratio;
-  return e;
+PortfolioEntry dividend(const char* ticker, float date, double amount) {
+  return dated(EntryKind::kDividend, ticker, date, amount);
 }
+PortfolioEntry split(const char* ticker, float date, double ratio) { return dated(EntryKind::kSplit, ticker, date, ratio); }
 
 // What the chart shows of `symbol` on `latest` for the file this program would write.
 entry::HoldingTotals chartReads(const Entries& entries, const char* symbol, float latest) {
