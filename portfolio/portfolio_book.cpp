@@ -30,10 +30,40 @@ bool takesPartIn(const PortfolioEntry& lot, float date) {
   return lot.isLot() && lot.bought < date && !(lot.sold > 0 && lot.sold < date);
 }
 
-void scaleLots(Entries& entries, std::string_view ticker, float date, double factor) {
+bool isSplitOf(const PortfolioEntry& e, std::string_view ticker) {
+  return e.kind == EntryKind::kSplit && e.ticker == ticker && e.amount > 0;
+}
+
+// The lots that take part in the split on `date` get their shares multiplied by `ratio`, or
+// divided by it when the split is taken back.
+void scaleLots(Entries& entries, std::string_view ticker, float date, double ratio, bool back) {
   for (PortfolioEntry& e : entries) {
-    if (e.ticker == ticker && takesPartIn(e, date)) e.shares *= factor;
+    if (e.ticker != ticker || !takesPartIn(e, date)) continue;
+    e.shares = back ? e.shares / ratio : e.shares * ratio;
   }
+}
+
+// Puts `e` after the ticker's records that it does not come before, as it is.
+std::size_t insertInOrder(Entries& entries, const PortfolioEntry& e) {
+  const auto positions = entriesOf(entries, e.ticker);
+  std::size_t at = positions.empty() ? entries.size() : positions.back() + 1;
+  for (std::size_t i : positions) {
+    if (before(e, entries[i])) {
+      at = i;
+      break;
+    }
+  }
+  entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), e);
+  return at;
+}
+
+// Whether `e` at `position` keeps the order of the ticker's records next to it.
+bool fitsAt(const Entries& entries, std::size_t position, const PortfolioEntry& e) {
+  const bool afterPrevious = position == 0 || entries[position - 1].ticker != e.ticker ||
+                             !before(e, entries[position - 1]);
+  const bool beforeNext = position + 1 == entries.size() || entries[position + 1].ticker != e.ticker ||
+                          !before(entries[position + 1], e);
+  return afterPrevious && beforeNext;
 }
 
 }  // namespace
@@ -84,6 +114,26 @@ std::vector<std::size_t> entriesOf(const Entries& entries, std::string_view tick
   return positions;
 }
 
+double splitFactor(const Entries& entries, std::string_view ticker, float date) {
+  double factor = 1;
+  for (const PortfolioEntry& e : entries) {
+    if (isSplitOf(e, ticker) && e.date > date) factor *= e.amount;
+  }
+  return factor;
+}
+
+bool splitBetween(const Entries& entries, std::string_view ticker, float first, float second) {
+  return std::any_of(entries.begin(), entries.end(), [&](const PortfolioEntry& e) {
+    return isSplitOf(e, ticker) && (first < e.date) != (second < e.date);
+  });
+}
+
+bool soldThrough(const Entries& entries, std::string_view ticker, float date) {
+  return std::any_of(entries.begin(), entries.end(), [&](const PortfolioEntry& e) {
+    return e.ticker == ticker && e.sold > 0 && takesPartIn(e, date);
+  });
+}
+
 std::vector<std::size_t> openLots(const Entries& entries, std::string_view ticker, float date) {
   std::vector<std::size_t> lots;
   for (std::size_t i : entriesOf(entries, ticker)) {
@@ -93,9 +143,19 @@ std::vector<std::size_t> openLots(const Entries& entries, std::string_view ticke
   return lots;
 }
 
+Entries sharesOn(const Entries& entries, std::string_view ticker, float date) {
+  Entries onDate = entries;
+  const double factor = splitFactor(entries, ticker, date);
+  for (PortfolioEntry& e : onDate) {
+    if (e.ticker == ticker && e.isOpen()) e.shares /= factor;
+  }
+  return onDate;
+}
+
 double openShares(const Entries& entries, std::string_view ticker, float date) {
+  const double factor = splitFactor(entries, ticker, date);
   double shares = 0;
-  for (std::size_t lot : openLots(entries, ticker, date)) shares += entries[lot].shares;
+  for (std::size_t lot : openLots(entries, ticker, date)) shares += entries[lot].shares / factor;
   return shares;
 }
 
@@ -135,16 +195,9 @@ void arrangeEntries(Entries& entries) {
 }
 
 std::size_t placeEntry(Entries& entries, const PortfolioEntry& e) {
-  const auto positions = entriesOf(entries, e.ticker);
-  std::size_t at = positions.empty() ? entries.size() : positions.back() + 1;
-  for (std::size_t i : positions) {
-    if (before(e, entries[i])) {
-      at = i;
-      break;
-    }
-  }
-  entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), e);
-  return at;
+  PortfolioEntry placed = e;
+  if (placed.isOpen()) placed.shares *= splitFactor(entries, e.ticker, e.bought);
+  return insertInOrder(entries, placed);
 }
 
 std::optional<std::vector<LotTake>> chooseLots(const Entries& entries, std::string_view ticker, double shares,
@@ -153,18 +206,19 @@ std::optional<std::vector<LotTake>> chooseLots(const Entries& entries, std::stri
   // offers it. Taking them one by one can leave over a rounding of that total's size, more than
   // kNoShares when they hold millions of shares; every lot is then taken whole.
   if (shares - openShares(entries, ticker, date) > kNoShares) return std::nullopt;
-  std::vector<std::size_t> lots = openLots(entries, ticker, date);
+  const Entries onDate = sharesOn(entries, ticker, date);
+  std::vector<std::size_t> lots = openLots(onDate, ticker, date);
   if (order == LotOrder::kNewestFirst) std::reverse(lots.begin(), lots.end());
   if (order == LotOrder::kHighestCostFirst) {
     std::stable_sort(lots.begin(), lots.end(), [&](std::size_t a, std::size_t b) {
-      return entries[a].cost / entries[a].shares > entries[b].cost / entries[b].shares;
+      return onDate[a].cost / onDate[a].shares > onDate[b].cost / onDate[b].shares;
     });
   }
   std::vector<LotTake> takes;
   double left = shares;
   for (std::size_t lot : lots) {
     if (left <= kNoShares) break;
-    const double take = std::min(left, entries[lot].shares);
+    const double take = std::min(left, onDate[lot].shares);
     takes.push_back({lot, take});
     left -= take;
   }
@@ -172,6 +226,8 @@ std::optional<std::vector<LotTake>> chooseLots(const Entries& entries, std::stri
 }
 
 void sellLots(Entries& entries, const std::vector<LotTake>& takes, float date, double proceeds) {
+  if (takes.empty()) return;
+  const double factor = splitFactor(entries, entries[takes.front().lot].ticker, date);
   double total = 0;
   for (const LotTake& t : takes) total += t.shares;
   // From the last position back, so that inserting a sold part moves no later take.
@@ -179,35 +235,71 @@ void sellLots(Entries& entries, const std::vector<LotTake>& takes, float date, d
   std::sort(ordered.begin(), ordered.end(), [](const LotTake& a, const LotTake& b) { return a.lot > b.lot; });
   for (const LotTake& t : ordered) {
     PortfolioEntry& lot = entries[t.lot];
+    // The lot's shares on the sale date: the sold part keeps them, as it is not held through
+    // the splits after it.
+    const double onDate = lot.shares / factor;
     PortfolioEntry sold = lot;
     sold.shares = t.shares;
     sold.sold = date;
     sold.proceeds = total > 0 ? proceeds * t.shares / total : 0;
-    if (lot.shares - t.shares <= kNoShares) {
+    if (onDate - t.shares <= kNoShares) {
+      sold.shares = onDate;
       lot = sold;
       continue;
     }
-    sold.cost = lot.cost * t.shares / lot.shares;
+    sold.cost = lot.cost * t.shares / onDate;
     lot.cost -= sold.cost;
-    lot.shares -= t.shares;
+    lot.shares -= t.shares * factor;
     entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(t.lot), sold);
   }
 }
 
 void splitLots(Entries& entries, std::string_view ticker, float date, double ratio) {
-  scaleLots(entries, ticker, date, ratio);
+  scaleLots(entries, ticker, date, ratio, false);
   PortfolioEntry split;
   split.kind = EntryKind::kSplit;
   split.ticker = std::string(ticker);
   split.date = date;
   split.amount = ratio;
-  placeEntry(entries, split);
+  insertInOrder(entries, split);
 }
 
-void removeEntry(Entries& entries, std::size_t position) {
+Removal removeEntry(Entries& entries, std::size_t position) {
   const PortfolioEntry e = entries[position];
+  if (isSplitOf(e, e.ticker) && soldThrough(entries, e.ticker, e.date)) return Removal::kRefused;
   entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(position));
-  if (e.kind == EntryKind::kSplit && e.amount > 0) scaleLots(entries, e.ticker, e.date, 1 / e.amount);
+  if (e.isLot() && e.sold > 0) {
+    PortfolioEntry held = e;
+    held.shares = e.shares * splitFactor(entries, e.ticker, e.sold);
+    held.sold = 0;
+    held.proceeds = 0;
+    insertInOrder(entries, held);
+    return Removal::kSaleUndone;
+  }
+  if (isSplitOf(e, e.ticker)) scaleLots(entries, e.ticker, e.date, e.amount, true);
+  return Removal::kDeleted;
+}
+
+PortfolioEntry asTyped(const Entries& entries, std::size_t position) {
+  PortfolioEntry e = entries[position];
+  if (e.isOpen()) e.shares /= splitFactor(entries, e.ticker, e.bought);
+  return e;
+}
+
+std::size_t replaceEntry(Entries& entries, std::size_t position, const PortfolioEntry& corrected) {
+  PortfolioEntry kept = corrected;
+  if (kept.isOpen()) {
+    const bool sharesKept = corrected.shares == asTyped(entries, position).shares &&
+                            !splitBetween(entries, kept.ticker, entries[position].bought, kept.bought);
+    kept.shares = sharesKept ? entries[position].shares
+                             : corrected.shares * splitFactor(entries, kept.ticker, kept.bought);
+  }
+  if (fitsAt(entries, position, kept)) {
+    entries[position] = kept;
+    return position;
+  }
+  entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(position));
+  return insertInOrder(entries, kept);
 }
 
 }  // namespace qk::portfolio

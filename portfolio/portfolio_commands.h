@@ -2,9 +2,14 @@
 // of a dialogue leaves everything as it was, nothing written.
 #pragma once
 
+#include <string_view>
+
 #include "portfolio/portfolio_screen.h"
 
 namespace qk::portfolio {
+
+// A split or its deletion refused while sold records take part in it.
+inline constexpr std::string_view kSalesAfterSplitText = "Delete the sales after that date first.";
 
 Redraw buyShares(Program& p, PortfolioScreen& s);
 Redraw sellShares(Program& p, PortfolioScreen& s);

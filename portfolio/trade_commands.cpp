@@ -192,7 +192,7 @@ Redraw sellShares(Program& p, PortfolioScreen& s) {
     if (shares.escPressed) return Redraw::kCommandArea;
     takes = chooseLots(s.entries, ticker, shares.value, date.date, *choice.order);
   } else {
-    takes = readLotByLot(p, s.entries, ticker, date.date);
+    takes = readLotByLot(p, sharesOn(s.entries, ticker, date.date), ticker, date.date);
     if (!takes || takes->empty()) {
       closeLotList(p, s);
       if (takes) showError(p, kNoneChosenText);
@@ -235,6 +235,25 @@ Redraw enterDividend(Program& p, PortfolioScreen& s) {
   return Redraw::kCommandArea;
 }
 
+namespace {
+
+constexpr std::string_view kPricesNotThereText = "Prices do not reach that date yet.";
+
+// Why a split of the ticker on `date` is refused; nothing when it is not. The holding shown is
+// that of the latest trade date of the ticker's history, which a later split would change
+// before its prices do; sales typed in the units that the split changes must go first.
+std::string_view splitRefusal(const PortfolioScreen& s, const std::string& ticker, float date) {
+  const auto price = s.prices.find(ticker);
+  if (price != s.prices.end() && price->second.close && date > price->second.close->tradeDate) {
+    return kPricesNotThereText;
+  }
+  if (openShares(s.entries, ticker, date - 0.5F) <= 0) return kNoLotsText;
+  if (soldThrough(s.entries, ticker, date)) return kSalesAfterSplitText;
+  return {};
+}
+
+}  // namespace
+
 Redraw splitShares(Program& p, PortfolioScreen& s) {
   const auto selected = openOnSelected(p, s);
   if (!selected) return Redraw::kNothing;
@@ -242,8 +261,9 @@ Redraw splitShares(Program& p, PortfolioScreen& s) {
   askAt(p, 21, "Split of " + shown(ticker) + ": date of the split (mmddyy):");
   const DateAnswer date = readTradeDate(p, s.today.dayNumber);
   if (date.escPressed) return Redraw::kCommandArea;
-  if (openShares(s.entries, ticker, date.date - 0.5F) <= 0) {
-    showError(p, kNoLotsText);
+  const std::string_view refusal = splitRefusal(s, ticker, date.date);
+  if (!refusal.empty()) {
+    showError(p, refusal);
     return Redraw::kCommandArea;
   }
   askAt(p, 22, "New shares for each old share (3 for 2: 1.5 or 1 1/2):");

@@ -21,6 +21,7 @@ constexpr int kRows = 13;  // rows 5-17
 constexpr ListRules kRules{kRows, kRows - 1, false};
 constexpr std::string_view kSplitNotCorrectedText = "A split is deleted and entered again.";
 constexpr std::string_view kSaleBeforePurchaseText = "Sale date is before the purchase date.";
+constexpr std::string_view kSplitBetweenText = "A split lies between the two dates.";
 
 enum class ListRedraw { kWholeScreen = -1, kCommandArea = 0, kNothing = 1, kLeave = 2 };
 
@@ -131,30 +132,51 @@ ListRedraw commit(Program& p, TransactionsScreen& t, const Entries& changed, int
   return ListRedraw::kWholeScreen;
 }
 
+// D: a sold line's sale is undone, any other record deleted, each after its question; a split
+// that sold records take part in is refused before it.
 ListRedraw deleteEntry(Program& p, TransactionsScreen& t) {
   if (t.count() == 0) {
     showError(p, kNoHoldingsText);
     return ListRedraw::kNothing;
   }
+  Entries changed = t.holdings.entries;
+  const Removal removal = removeEntry(changed, t.positions[static_cast<std::size_t>(t.window.selected - 1)]);
+  if (removal == Removal::kRefused) {
+    showError(p, kSalesAfterSplitText);
+    return ListRedraw::kNothing;
+  }
+  const bool undone = removal == Removal::kSaleUndone;
   clearRows(p, 19);
   useTextColours(p);
-  printAt(p, 22, 1, "Delete the selected transaction");
+  printAt(p, 22, 1, undone ? "Undo this sale" : "Delete the selected transaction");
   if (!askYesNo(p).yesNoAnswer) return ListRedraw::kCommandArea;
-  Entries changed = t.holdings.entries;
-  removeEntry(changed, t.positions[static_cast<std::size_t>(t.window.selected - 1)]);
-  return commit(p, t, changed, t.window.selected, "Transaction deleted.");
+  return commit(p, t, changed, t.window.selected,
+                undone ? "Sale undone: the shares are held again." : "Transaction deleted.");
 }
 
-// A new value of a date, Enter alone keeping `kept`; nothing at Esc.
-std::optional<float> correctedDate(Program& p, int row, const std::string& what, float kept, float today) {
-  askAt(p, row, what + " (mmddyy, Enter: " + dateText(kept) + "):");
-  const DateAnswer answer = readTradeDate(p, today, kept);
-  if (answer.escPressed) return std::nullopt;
-  return answer.date;
+// A new value of a date, Enter alone keeping `kept`, asked again while `refusal` gives a message
+// for it; nothing at Esc.
+std::optional<float> correctedDate(Program& p, int row, const std::string& what, float kept, float today,
+                                   const auto& refusal) {
+  for (;;) {
+    askAt(p, row, what + " (mmddyy, Enter: " + dateText(kept) + "):");
+    const DateAnswer answer = readTradeDate(p, today, kept);
+    if (answer.escPressed) return std::nullopt;
+    const std::string_view message = refusal(answer.date);
+    if (message.empty()) return answer.date;
+    showError(p, message);
+  }
 }
 
-std::optional<PortfolioEntry> correctedLot(Program& p, PortfolioEntry e, float today) {
-  const auto bought = correctedDate(p, 19, "Date bought", e.bought, today);
+// The lot `e` (as typed) corrected; its dates move across none of the ticker's splits, which
+// would change the units of its shares.
+std::optional<PortfolioEntry> correctedLot(Program& p, const Entries& entries, PortfolioEntry e, float today) {
+  const auto acrossSplit = [&entries, ticker = e.ticker](float from) {
+    return [&entries, ticker, from](float date) {
+      return splitBetween(entries, ticker, from, date) ? kSplitBetweenText : std::string_view();
+    };
+  };
+  const auto bought = correctedDate(p, 19, "Date bought", e.bought, today, acrossSplit(e.bought));
   if (!bought) return std::nullopt;
   askAt(p, 20, "Shares (Enter: " + sharesText(e.shares) + "):");
   const ValueAnswer shares = readShares(p, kMostShares, e.shares);
@@ -166,15 +188,11 @@ std::optional<PortfolioEntry> correctedLot(Program& p, PortfolioEntry e, float t
   e.shares = shares.value;
   e.cost = cost.value;
   if (!(e.sold > 0)) return e;
-  for (;;) {
-    const auto sold = correctedDate(p, 22, "Date sold", e.sold, today);
-    if (!sold) return std::nullopt;
-    if (*sold >= e.bought) {
-      e.sold = *sold;
-      break;
-    }
-    showError(p, kSaleBeforePurchaseText);
-  }
+  const auto sold = correctedDate(p, 22, "Date sold", e.sold, today, [&, across = acrossSplit(e.sold)](float date) {
+    return date < e.bought ? kSaleBeforePurchaseText : across(date);
+  });
+  if (!sold) return std::nullopt;
+  e.sold = *sold;
   askAt(p, 23, "Proceeds in dollars after fees (Enter: " + dollarsText(e.proceeds) + "):");
   const ValueAnswer proceeds = readDollars(p, kMostDollars, e.proceeds);
   if (proceeds.escPressed) return std::nullopt;
@@ -183,7 +201,7 @@ std::optional<PortfolioEntry> correctedLot(Program& p, PortfolioEntry e, float t
 }
 
 std::optional<PortfolioEntry> correctedDividend(Program& p, PortfolioEntry e, float today) {
-  const auto date = correctedDate(p, 19, "Date received", e.date, today);
+  const auto date = correctedDate(p, 19, "Date received", e.date, today, [](float) { return std::string_view(); });
   if (!date) return std::nullopt;
   askAt(p, 20, "Amount in dollars (Enter: " + dollarsText(e.amount) + "):");
   const ValueAnswer amount = readDollars(p, kMostDollars, e.amount);
@@ -193,23 +211,26 @@ std::optional<PortfolioEntry> correctedDividend(Program& p, PortfolioEntry e, fl
   return e;
 }
 
+// C: every value asked again, Enter keeping it; a lot's shares in the units of its own date.
+// Nothing is written when every value was kept.
 ListRedraw correctEntry(Program& p, TransactionsScreen& t) {
   if (t.count() == 0) {
     showError(p, kNoHoldingsText);
     return ListRedraw::kNothing;
   }
-  const PortfolioEntry& e = t.entry(t.window.selected);
-  if (e.kind == EntryKind::kSplit) {
+  const std::size_t position = t.positions[static_cast<std::size_t>(t.window.selected - 1)];
+  const Entries& entries = t.holdings.entries;
+  if (entries[position].kind == EntryKind::kSplit) {
     showError(p, kSplitNotCorrectedText);
     return ListRedraw::kNothing;
   }
   clearRows(p, 19);
   const float today = t.holdings.today.dayNumber;
-  const auto corrected = e.isLot() ? correctedLot(p, e, today) : correctedDividend(p, e, today);
-  if (!corrected) return ListRedraw::kCommandArea;
-  Entries changed = t.holdings.entries;
-  removeEntry(changed, t.positions[static_cast<std::size_t>(t.window.selected - 1)]);
-  const std::size_t at = placeEntry(changed, *corrected);
+  const PortfolioEntry typed = asTyped(entries, position);
+  const auto corrected = typed.isLot() ? correctedLot(p, entries, typed, today) : correctedDividend(p, typed, today);
+  if (!corrected || *corrected == typed) return ListRedraw::kCommandArea;
+  Entries changed = entries;
+  const std::size_t at = replaceEntry(changed, position, *corrected);
   const auto positions = entriesOf(changed, t.ticker);
   const int row = static_cast<int>(std::find(positions.begin(), positions.end(), at) - positions.begin()) + 1;
   return commit(p, t, changed, row, "Transaction corrected.");

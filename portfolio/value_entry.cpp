@@ -16,25 +16,27 @@ namespace {
 constexpr int kValueWidth = 11;
 constexpr std::string_view kDateAfterTodayText = "Date cannot be after today.";
 
-// The text's value by the fraction grammar, within low..most, rounded to `scale`; else the
-// message that refuses it.
-std::string_view checkValue(std::string_view typed, double low, double most, double scale, double& value) {
+// The text's value by the fraction grammar, within low..most (and not `refused`), rounded to
+// `scale`; else the message that refuses it.
+std::string_view checkValue(std::string_view typed, double low, double most, double scale,
+                            std::optional<double> refused, double& value) {
   const ParsedNumber parsed = parseFractionNumber(typed);
   if (parsed.error == NumberError::kSyntax) return "Improper numeric entry.";
   if (parsed.error == NumberError::kFraction) return "Improper fraction entry.";
   value = std::round(parsed.value * scale) / scale;
-  if (!(value >= low && value <= most)) return "Too big or too small.";
+  if (!(value >= low && value <= most) || value == refused) return "Too big or too small.";
   return {};
 }
 
-ValueAnswer readValue(Program& p, double low, double most, double scale, std::optional<double> empty) {
+ValueAnswer readValue(Program& p, double low, double most, double scale, std::optional<double> empty,
+                      std::optional<double> refused = std::nullopt) {
   FieldResult field = editField(p, kValueWidth);
   for (;;) {
     if (field.escPressed()) return {true, 0};
     std::string_view refusal = kDataMustBeEnteredText;
     double value = 0;
     if (field.typedCount == 0 && empty) return {false, *empty};
-    if (field.typedCount > 0) refusal = checkValue(field.typed, low, most, scale, value);
+    if (field.typedCount > 0) refusal = checkValue(field.typed, low, most, scale, refused, value);
     if (refusal.empty()) return {false, value};
     showError(p, refusal);
     field = continueEdit(p);
@@ -53,7 +55,8 @@ ValueAnswer readShares(Program& p, double most, std::optional<double> empty) {
 
 ValueAnswer readSharesOrNone(Program& p, double most) { return readValue(p, 0.0001, most, 10000, 0.0); }
 
-ValueAnswer readRatio(Program& p) { return readValue(p, 0.01, 100, 1e6, std::nullopt); }
+// A ratio of 1 would change no share.
+ValueAnswer readRatio(Program& p) { return readValue(p, 0.01, 100, 1e6, std::nullopt, 1.0); }
 
 DateAnswer readTradeDate(Program& p, float today, float kept, const update::DateCheck& check) {
   for (;;) {

@@ -25,7 +25,7 @@ ValueAnswer readDollars(Program& p, double most = kMostDollars, std::optional<do
 ValueAnswer readShares(Program& p, double most = kMostShares, std::optional<double> empty = std::nullopt);
 // Shares of one lot, up to `most`; Enter alone is none (0).
 ValueAnswer readSharesOrNone(Program& p, double most);
-// A ratio of a split, 0.01 to 100 ("3/2" or "1.5").
+// A ratio of a split, 0.01 to 100 and not 1 ("3/2" or "1.5").
 ValueAnswer readRatio(Program& p);
 
 // A date typed as mmddyy, not after today; Esc or the day number.

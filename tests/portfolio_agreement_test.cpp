@@ -2,7 +2,10 @@
 // checked after every one: the file written reads back as the same entries, each ticker's
 // records lie in one run in the order the book keeps, the chart reads from that file exactly
 // the holding this program shows on any latest date, and the records add up to what the buys,
-// sales, dividends and splits put in.
+// sales, dividends and splits put in. The operations come in random date order (buys and sales
+// dated before splits already entered, splits dated before buys already entered), and a model
+// in real shares, the operations replayed in date order, gives the holding on every date that
+// no split of the ticker follows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +83,86 @@ double heldBefore(const Entries& entries, const std::string& ticker, float date)
   return shares;
 }
 
+// The ticker's operations in the shares of their own dates: buys and sales as amounts of shares
+// on a date, and the splits.
+struct RealShares {
+  std::vector<std::pair<float, double>> flows;   // date, shares (a sale's negative)
+  std::vector<std::pair<float, double>> splits;  // date, ratio
+
+  // The product of the ratios of the splits after `from` up to and with `to`.
+  double ratioBetween(float from, float to) const {
+    double ratio = 1;
+    for (const auto& [date, r] : splits) {
+      if (date > from && date <= to) ratio *= r;
+    }
+    return ratio;
+  }
+  double ratioAfter(float date) const { return ratioBetween(date, kEveryDate); }
+  float lastSplit() const {
+    float last = 0;
+    for (const auto& split : splits) last = std::max(last, split.first);
+    return last;
+  }
+  // The shares held at the end of each day with an operation: the operations replayed in date
+  // order, a day's splits first (they take in the lots bought before that day), each split
+  // multiplying what is held.
+  std::vector<std::pair<float, Sum>> replay() const {
+    struct Event {
+      float date;
+      bool isSplit;
+      double value;
+    };
+    std::vector<Event> events;
+    for (const auto& [date, shares] : flows) events.push_back({date, false, shares});
+    for (const auto& [date, ratio] : splits) events.push_back({date, true, ratio});
+    std::sort(events.begin(), events.end(),
+              [](const Event& a, const Event& b) { return a.date != b.date ? a.date < b.date : a.isSplit > b.isSplit; });
+    std::vector<std::pair<float, Sum>> days;
+    Sum held;
+    for (const Event& e : events) {
+      if (e.isSplit) {
+        held.value *= e.value;
+        held.size *= e.value;
+      } else {
+        held.add(e.value);
+      }
+      if (days.empty() || days.back().first != e.date) days.emplace_back(e.date, held);
+      days.back().second = held;
+    }
+    return days;
+  }
+
+  // A record's part in the holding, as typed: an open lot a buy of its shares on its purchase
+  // date; a sold record a buy and a sale of the shares sold (`sign` -1 takes it out).
+  void count(const PortfolioEntry& typed, double sign) {
+    if (!typed.isLot()) return;
+    if (typed.isOpen()) {
+      flows.emplace_back(typed.bought, sign * typed.shares);
+      return;
+    }
+    flows.emplace_back(typed.bought, sign * typed.shares / ratioBetween(typed.bought, typed.sold));
+    flows.emplace_back(typed.sold, -sign * typed.shares);
+  }
+  // The record as it was typed, by the splits of this model: an open lot's shares in the units
+  // of its purchase date, a sold one's as kept.
+  PortfolioEntry typed(PortfolioEntry e) const {
+    if (e.isOpen()) e.shares /= ratioAfter(e.bought);
+    return e;
+  }
+  // The record as the book keeps it: an open lot's shares in today's units.
+  PortfolioEntry kept(PortfolioEntry typed) const {
+    if (typed.isOpen()) typed.shares *= ratioAfter(typed.bought);
+    return typed;
+  }
+};
+
+// The shares held on `date` by a replay.
+Sum heldOn(const std::vector<std::pair<float, Sum>>& days, float date) {
+  const auto after = std::upper_bound(days.begin(), days.end(), date,
+                                      [](float d, const std::pair<float, Sum>& day) { return d < day.first; });
+  return after == days.begin() ? Sum{} : std::prev(after)->second;
+}
+
 bool holdsAValueBeyondTheLimit(const Entries& entries) {
   return std::any_of(entries.begin(), entries.end(), [](const PortfolioEntry& e) {
     return std::max({std::abs(e.shares), std::abs(e.amount), std::abs(e.cost), std::abs(e.proceeds)}) >= kValueLimit;
@@ -90,6 +173,18 @@ bool holdsAValueBeyondTheLimit(const Entries& entries) {
 struct Step {
   std::string what;
   float date = 0;
+};
+
+// The cases of dates out of order and of the refusals that the operations are to reach.
+enum class Seen {
+  kBuyBeforeASplit,
+  kSaleBeforeASplit,
+  kSplitBeforeABuy,
+  kSplitRefusedForSales,
+  kSplitDeleteRefused,
+  kSaleUndone,
+  kCorrectionUnchanged,
+  kCount
 };
 
 // The book and the ledgers of what each operation put in. Each operation is made with the
@@ -104,6 +199,8 @@ class RandomPortfolio {
 
   const Entries& entries() const { return entries_; }
   Ledger& ledger(const std::string& ticker) { return ledgers_[ticker]; }
+  RealShares& real(const std::string& ticker) { return real_[ticker]; }
+  const std::array<bool, static_cast<std::size_t>(Seen::kCount)>& seen() const { return seen_; }
   float firstDay() const { return days_.front(); }
   float lastDay() const { return days_.back(); }
   float anyDay() { return dateFrom(firstDay()); }
@@ -123,6 +220,10 @@ class RandomPortfolio {
   std::vector<float> days_;
   Entries entries_;
   std::map<std::string, Ledger> ledgers_;
+  std::map<std::string, RealShares> real_;
+  std::array<bool, static_cast<std::size_t>(Seen::kCount)> seen_{};
+
+  void see(Seen what) { seen_[static_cast<std::size_t>(what)] = true; }
 
   bool chance(int percent) { return std::uniform_int_distribution<int>(0, 99)(random_) < percent; }
   std::size_t anyOf(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random_); }
@@ -157,11 +258,15 @@ class RandomPortfolio {
     return true;
   }
 
-  // A new record put in its place, as B and V do.
+  // A new record put in its place, as B and V do; a lot's shares as typed on its date.
   Step add(const PortfolioEntry& e, const std::string& what) {
     Entries changed = entries_;
     placeEntry(changed, e);
-    if (commit(changed)) count(ledger(e.ticker), e, 1);
+    if (commit(changed)) {
+      count(ledger(e.ticker), real(e.ticker).kept(e), 1);
+      real(e.ticker).count(e, 1);
+      if (e.isLot() && real(e.ticker).lastSplit() > e.bought) see(Seen::kBuyBeforeASplit);
+    }
     return {what + " of " + e.ticker, e.when()};
   }
 
@@ -174,11 +279,13 @@ class RandomPortfolio {
     return add(lot, "buy");
   }
 
-  // The shares of each open lot that the user chooses, asked lot by lot.
+  // The shares of each open lot that the user chooses, asked lot by lot in the units of the
+  // sale date.
   std::vector<LotTake> lotByLot(const std::string& ticker, float date) {
+    const Entries onDate = sharesOn(entries_, ticker, date);
     std::vector<LotTake> takes;
-    for (std::size_t lot : openLots(entries_, ticker, date)) {
-      const double shares = chance(50) ? sharesUpTo(entries_[lot].shares) : 0;
+    for (std::size_t lot : openLots(onDate, ticker, date)) {
+      const double shares = chance(50) ? sharesUpTo(onDate[lot].shares) : 0;
       if (shares > 0) takes.push_back({lot, shares});
     }
     return takes;
@@ -209,8 +316,10 @@ class RandomPortfolio {
     Entries changed = entries_;
     sellLots(changed, takes, date, proceeds);
     if (commit(changed)) {
-      ledger(ticker).shares.add(-sold);
+      ledger(ticker).shares.add(-sold * real(ticker).ratioAfter(date));
       ledger(ticker).proceeds.add(proceeds);
+      real(ticker).flows.emplace_back(date, -sold);
+      if (real(ticker).lastSplit() > date) see(Seen::kSaleBeforeASplit);
     }
     return {"sale " + std::string(kChoiceNames[choice]) + " of " + ticker, date};
   }
@@ -229,14 +338,26 @@ class RandomPortfolio {
     const float date = anyDay();
     const double before = heldBefore(entries_, ticker, date);
     if (!(before > 0)) return {"split refused: no lots held", date};
+    if (soldThrough(entries_, ticker, date)) {
+      see(Seen::kSplitRefusedForSales);
+      return {"split refused: sales after it", date};
+    }
     const double ratio = kRatios[anyOf(kRatios.size())];
     Entries changed = entries_;
     splitLots(changed, ticker, date, ratio);
-    if (commit(changed)) ledger(ticker).shares.add((ratio - 1) * before);
+    if (commit(changed)) {
+      ledger(ticker).shares.add((ratio - 1) * before);
+      real(ticker).splits.emplace_back(date, ratio);
+      const bool boughtAfter = std::any_of(entries_.begin(), entries_.end(), [&](const PortfolioEntry& e) {
+        return e.ticker == ticker && e.isLot() && e.bought >= date;
+      });
+      if (boughtAfter) see(Seen::kSplitBeforeABuy);
+    }
     return {"split " + std::to_string(ratio) + " of " + ticker, date};
   }
 
-  // As the transactions list's D does.
+  // As the transactions list's D does: a split refused while sales take part in it, a sold
+  // record's sale undone, any other record deleted.
   Step remove() {
     if (entries_.empty()) return {"delete refused: no records", 0};
     const std::size_t position = anyOf(entries_.size());
@@ -244,21 +365,51 @@ class RandomPortfolio {
     const bool isSplit = e.kind == EntryKind::kSplit;
     const double before = isSplit ? heldBefore(entries_, e.ticker, e.date) : 0;
     Entries changed = entries_;
-    removeEntry(changed, position);
-    if (commit(changed)) {
-      count(ledger(e.ticker), e, -1);
+    const Removal removal = removeEntry(changed, position);
+    if (removal == Removal::kRefused) {
+      EXPECT_TRUE(isSplit && soldThrough(entries_, e.ticker, e.date)) << "only a split that sales take part in";
+      EXPECT_TRUE(changed == entries_) << "a refused delete changed the book";
+      see(Seen::kSplitDeleteRefused);
+      return {"delete refused: sales after the split", e.date};
+    }
+    EXPECT_EQ(removal == Removal::kSaleUndone, e.isLot() && e.sold > 0);
+    if (!commit(changed)) return {"delete not written", e.when()};
+    RealShares& r = real(e.ticker);
+    if (removal == Removal::kSaleUndone) {
+      // The shares sold are held again: the sale is taken back, the purchase stays.
+      ledger(e.ticker).shares.add(e.shares * r.ratioAfter(e.sold));
+      ledger(e.ticker).proceeds.add(-e.proceeds);
+      r.flows.emplace_back(e.sold, e.shares);
+      see(Seen::kSaleUndone);
+      return {"undo of a sale of " + e.ticker, e.sold};
+    }
+    count(ledger(e.ticker), e, -1);
+    r.count(r.typed(e), -1);
+    if (isSplit) {
       // A split taken out divides what it multiplied.
-      if (isSplit) ledger(e.ticker).shares.add(before / e.amount - before);
+      ledger(e.ticker).shares.add(before / e.amount - before);
+      r.splits.erase(std::find(r.splits.begin(), r.splits.end(), std::pair{e.date, e.amount}));
     }
     return {"delete of " + e.ticker, e.when()};
   }
 
-  PortfolioEntry correctedLot(PortfolioEntry e) {
-    if (chance(50)) e.bought = anyDay();
+  // A date typed again: one that moves across a split is refused, and the user types the one
+  // it had.
+  float correctedDate(const PortfolioEntry& e, float kept, float typed) const {
+    return splitBetween(entries_, e.ticker, kept, typed) ? kept : typed;
+  }
+
+  PortfolioEntry correctedLot(const PortfolioEntry& typed) {
+    PortfolioEntry e = typed;
+    if (chance(50)) e.bought = correctedDate(e, typed.bought, anyDay());
     if (chance(50)) e.shares = anyShares();
     if (chance(50)) e.cost = anyDollars();
     if (!(e.sold > 0)) return e;
-    if (e.sold < e.bought || chance(50)) e.sold = dateFrom(e.bought);
+    if (e.sold < e.bought || chance(50)) e.sold = correctedDate(e, typed.sold, dateFrom(e.bought));
+    if (e.sold < e.bought) {
+      e.bought = typed.bought;
+      e.sold = typed.sold;
+    }
     if (chance(50)) e.proceeds = anyDollars();
     return e;
   }
@@ -269,19 +420,27 @@ class RandomPortfolio {
     return e;
   }
 
-  // As the transactions list's C does: the record taken out and its corrected copy placed.
+  // As the transactions list's C does: the record as typed, its values typed again or kept;
+  // nothing written when every one was kept.
   Step correct() {
     if (entries_.empty()) return {"correction refused: no records", 0};
     const std::size_t position = anyOf(entries_.size());
     const PortfolioEntry e = entries_[position];
     if (e.kind == EntryKind::kSplit) return {"correction refused: a split", e.date};
-    const PortfolioEntry corrected = e.isLot() ? correctedLot(e) : correctedDividend(e);
+    const PortfolioEntry typed = asTyped(entries_, position);
+    const PortfolioEntry corrected = e.isLot() ? correctedLot(typed) : correctedDividend(typed);
+    if (corrected == typed) {
+      see(Seen::kCorrectionUnchanged);
+      return {"correction: nothing changed", e.when()};
+    }
     Entries changed = entries_;
-    removeEntry(changed, position);
-    placeEntry(changed, corrected);
+    replaceEntry(changed, position, corrected);
     if (commit(changed)) {
+      RealShares& r = real(e.ticker);
       count(ledger(e.ticker), e, -1);
-      count(ledger(e.ticker), corrected, 1);
+      count(ledger(e.ticker), r.kept(corrected), 1);
+      r.count(r.typed(e), -1);
+      r.count(corrected, 1);
     }
     return {"correction of " + e.ticker, corrected.when()};
   }
@@ -305,11 +464,17 @@ void checkBook(RandomPortfolio& book, const Step& step) {
 
   MemoryFileSystem files;
   files.put(entry::kTransactionFileName, std::string(bytes->begin(), bytes->end()));
-  const std::array<float, 6> dates{book.firstDay() - 1, step.date - 1, step.date, step.date + 1, book.anyDay(),
-                                   book.lastDay() + 1};
   for (std::string_view symbol : kSymbols) {
     const std::string ticker = tickerOf(symbol);
     SCOPED_TRACE(ticker);
+    const RealShares& real = book.real(ticker);
+    const auto days = real.replay();
+    // Nothing is held on any date before the first day: those dates are read as one.
+    std::vector<float> dates{book.firstDay() - 1, step.date - 1, step.date, step.date + 1, book.anyDay(),
+                             real.lastSplit(), book.lastDay() + 1};
+    for (float& date : dates) date = std::max(date, book.firstDay() - 1);
+    std::sort(dates.begin(), dates.end());
+    dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
     const auto positions = entriesOf(entries, ticker);
     ASSERT_TRUE(positions.empty() || positions.back() - positions.front() + 1 == positions.size())
         << "the ticker's records are not in one run";
@@ -322,6 +487,12 @@ void checkBook(RandomPortfolio& book, const Step& step) {
       EXPECT_EQ(chart.totalCost, shown.cost);
       EXPECT_EQ(chart.lastPurchase, shown.lastPurchase);
       EXPECT_GE(shown.shares, 0);
+      // On a date that no split follows, as every latest trade date is, the shares kept are
+      // real shares of that date.
+      if (date < real.lastSplit()) continue;
+      const Sum held = heldOn(days, date);
+      EXPECT_NEAR(shown.shares, held.value, 1e-6 + 1e-12 * held.size) << "the holding in real shares";
+      EXPECT_NEAR(chart.totalShares, held.value, 1e-6 + 1e-12 * held.size) << "the chart's holding in real shares";
     }
     const Ledger actual = ledgerOf(entries, ticker);
     const Ledger& expected = book.ledger(ticker);
@@ -333,6 +504,7 @@ void checkBook(RandomPortfolio& book, const Step& step) {
 }
 
 TEST(PortfolioAgreement, TheChartReadsWhatTheBookShowsAfterEveryOperation) {
+  std::array<bool, static_cast<std::size_t>(Seen::kCount)> seen{};
   for (unsigned seed = 1; seed <= 60; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     RandomPortfolio book(seed);
@@ -343,7 +515,9 @@ TEST(PortfolioAgreement, TheChartReadsWhatTheBookShowsAfterEveryOperation) {
       checkBook(book, step);
       if (::testing::Test::HasFailure()) return;
     }
+    for (std::size_t k = 0; k < seen.size(); ++k) seen[k] = seen[k] || book.seen()[k];
   }
+  for (std::size_t k = 0; k < seen.size(); ++k) EXPECT_TRUE(seen[k]) << "case " << k << " never reached";
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,14 +29,20 @@ PortfolioEntry lot(const char* ticker, float bought, double shares, double cost)
   return e;
 }
 
-PortfolioEntry dividend(const char* ticker, float date, double amount) {
+// A dividend (its dollars) or a split (its new shares per old share) on a date.
+PortfolioEntry dated(EntryKind kind, const char* ticker, float date, double amount) {
   PortfolioEntry e;
-  e.kind = EntryKind::kDividend;
+  e.kind = kind;
   e.ticker = tickerOf(ticker);
   e.date = date;
   e.amount = amount;
   return e;
 }
+
+PortfolioEntry dividend(const char* ticker, float date, double amount) {
+  return dated(EntryKind::kDividend, ticker, date, amount);
+}
+PortfolioEntry split(const char* ticker, float date, double ratio) { return dated(EntryKind::kSplit, ticker, date, ratio); }
 
 // What the chart shows of `symbol` on `latest` for the file this program would write.
 entry::HoldingTotals chartReads(const Entries& entries, const char* symbol, float latest) {
@@ -191,11 +199,130 @@ TEST_F(Book, ASplitMultipliesTheSharesHeldBeforeItAndFifoStaysRight) {
   EXPECT_DOUBLE_EQ(s.shares, 200);
   EXPECT_DOUBLE_EQ(s.realized, 500);
   EXPECT_EQ(chartReads(entries, "   IBM", latest).totalShares, 200);
-  // Deleting the split gives the lot it touched its shares back.
-  const auto positions = entriesOf(entries, tickerOf("IBM"));
-  removeEntry(entries, positions.back());
-  EXPECT_DOUBLE_EQ(summarize(entries, tickerOf("IBM"), latest).shares, 200);
-  EXPECT_DOUBLE_EQ(entries[0].shares, 100) << "the sold lot had been split too";
+  // The sale was typed in the shares after the split: the split stays while the sale does.
+  const std::size_t splitAt = entriesOf(entries, tickerOf("IBM")).back();
+  const Entries before = entries;
+  EXPECT_EQ(removeEntry(entries, splitAt), Removal::kRefused);
+  EXPECT_TRUE(entries == before);
+  // With the sale undone, deleting the split gives the lot it touched its shares back.
+  EXPECT_EQ(removeEntry(entries, 0), Removal::kSaleUndone);
+  EXPECT_EQ(removeEntry(entries, entriesOf(entries, tickerOf("IBM")).back()), Removal::kDeleted);
+  EXPECT_DOUBLE_EQ(summarize(entries, tickerOf("IBM"), latest).shares, 300);
+  EXPECT_DOUBLE_EQ(entries[0].shares, 100);
+}
+
+// The shares of a transaction are typed in the units of its own date, before or after the
+// splits already entered.
+TEST_F(Book, ABuyOrASaleDatedBeforeASplitIsTypedInTheSharesOfItsDate) {
+  splitLots(entries, tickerOf("IBM"), mar, 2);  // the jan and feb lots: 200 shares each
+  placeEntry(entries, lot("IBM", feb + 1, 10, 150));
+  EXPECT_DOUBLE_EQ(entries[2].shares, 20) << "10 shares bought before the split are 20 now";
+  EXPECT_DOUBLE_EQ(summarize(entries, tickerOf("IBM"), latest).shares, 200 + 200 + 20 + 100);
+  // A sale on feb + 2 is offered the lots in the shares of that date.
+  EXPECT_DOUBLE_EQ(openShares(entries, tickerOf("IBM"), feb + 2), 100 + 100 + 10);
+  EXPECT_DOUBLE_EQ(sharesOn(entries, tickerOf("IBM"), feb + 2)[0].shares, 100);
+  const auto takes = chooseLots(entries, tickerOf("IBM"), 60, feb + 2, LotOrder::kOldestFirst);
+  ASSERT_TRUE(takes.has_value());
+  sellLots(entries, *takes, feb + 2, 900);
+  const PortfolioEntry& sold = entries[0];
+  const PortfolioEntry& kept = entries[1];
+  EXPECT_DOUBLE_EQ(sold.shares, 60) << "not held through the split: the shares of the sale date";
+  EXPECT_DOUBLE_EQ(sold.cost, 600);
+  EXPECT_DOUBLE_EQ(kept.shares, 80) << "the 40 kept, split";
+  EXPECT_DOUBLE_EQ(kept.cost, 400);
+  const TickerSummary s = summarize(entries, tickerOf("IBM"), latest);
+  EXPECT_DOUBLE_EQ(s.shares, 80 + 200 + 20 + 100);
+  EXPECT_DOUBLE_EQ(s.realized, 300);
+  EXPECT_EQ(chartReads(entries, "   IBM", latest).totalShares, s.shares);
+  // Deleting the split gives every lot the shares it was bought with, less the sale.
+  EXPECT_EQ(removeEntry(entries, entriesOf(entries, tickerOf("IBM")).back()), Removal::kDeleted);
+  EXPECT_DOUBLE_EQ(entries[0].shares, 60);
+  EXPECT_DOUBLE_EQ(entries[1].shares, 40);
+  EXPECT_DOUBLE_EQ(entries[3].shares, 10);
+}
+
+TEST_F(Book, UndoingASaleGivesBackTheSharesAndTheCostOfBeforeIt) {
+  struct Case {
+    const char* what;
+    double shares;
+    float saleDate;
+    std::optional<float> splitDate;  // a 3 for 2 split entered before the sale
+  };
+  const Case cases[] = {
+      {"part of a lot", 40, apr, std::nullopt},
+      {"a whole lot", 100, apr, std::nullopt},
+      {"a lot and part of the next", 150, apr, std::nullopt},
+      {"part of a lot sold before a split", 40, feb, mar},
+      {"a whole lot sold before a split", 100, feb, mar},
+      {"part of a lot sold after a split", 60, apr, feb},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    entries.clear();
+    SetUp();
+    if (c.splitDate) splitLots(entries, tickerOf("IBM"), *c.splitDate, 1.5);
+    const TickerSummary before = summarize(entries, tickerOf("IBM"), latest);
+    const auto takes = chooseLots(entries, tickerOf("IBM"), c.shares, c.saleDate, LotOrder::kOldestFirst);
+    ASSERT_TRUE(takes.has_value());
+    sellLots(entries, *takes, c.saleDate, 5000);
+    for (;;) {
+      const auto sold = std::find_if(entries.begin(), entries.end(), [](const PortfolioEntry& e) { return e.sold > 0; });
+      if (sold == entries.end()) break;
+      ASSERT_EQ(removeEntry(entries, static_cast<std::size_t>(sold - entries.begin())), Removal::kSaleUndone);
+    }
+    const TickerSummary after = summarize(entries, tickerOf("IBM"), latest);
+    EXPECT_EQ(after.shares, before.shares);
+    EXPECT_EQ(after.cost, before.cost);
+    EXPECT_EQ(after.realized, 0);
+    const entry::HoldingTotals chart = chartReads(entries, "   IBM", latest);
+    EXPECT_EQ(chart.totalShares, before.shares);
+    EXPECT_EQ(chart.totalCost, before.cost);
+    Entries arranged = entries;
+    arrangeEntries(arranged);
+    EXPECT_TRUE(arranged == entries) << "the lots held again are in purchase order";
+  }
+}
+
+TEST_F(Book, ASplitThatASaleWasTypedAfterIsRefused) {
+  sell(40, LotOrder::kOldestFirst);  // of the jan lot, on apr
+  const std::string ibm = tickerOf("IBM");
+  EXPECT_TRUE(soldThrough(entries, ibm, feb)) << "bought before, sold after";
+  EXPECT_TRUE(soldThrough(entries, ibm, apr)) << "sold on the split's date, in the shares after it";
+  EXPECT_FALSE(soldThrough(entries, ibm, apr + 1)) << "sold before the split";
+  EXPECT_FALSE(soldThrough(entries, ibm, jan)) << "bought on the split's date";
+  EXPECT_FALSE(soldThrough(entries, tickerOf("XON"), feb));
+}
+
+TEST_F(Book, ACorrectionStaysInPlaceAndKeepsTheSharesNotTyped) {
+  sell(40, LotOrder::kOldestFirst, 800);  // the sold part, then the part kept, both bought on jan
+  PortfolioEntry corrected = asTyped(entries, 0);
+  corrected.proceeds = 900;
+  EXPECT_EQ(replaceEntry(entries, 0, corrected), 0u);
+  EXPECT_EQ(entries[0].sold, apr) << "the sold part stays before the part kept";
+  EXPECT_DOUBLE_EQ(entries[0].proceeds, 900);
+  // A new purchase date takes the lot to its place.
+  corrected = asTyped(entries, 1);
+  corrected.bought = mar + 1;
+  EXPECT_EQ(replaceEntry(entries, 1, corrected), 3u);
+  EXPECT_EQ(entries[3].bought, mar + 1);
+  EXPECT_DOUBLE_EQ(entries[3].shares, 60);
+
+  // A lot held through a 3 for 2 split is shown in the shares of its purchase date; kept as
+  // shown they stay exactly as they were, typed anew they are split again.
+  Entries held{lot("IBM", jan, 0.0017, 10), split("IBM", feb, 1.5)};
+  ASSERT_NE(held[0].shares / 1.5 * 1.5, held[0].shares) << "a value that the way back would change";
+  EXPECT_DOUBLE_EQ(asTyped(held, 0).shares, 0.0017 / 1.5);
+  corrected = asTyped(held, 0);
+  corrected.cost = 20;
+  replaceEntry(held, 0, corrected);
+  EXPECT_EQ(held[0].shares, 0.0017);
+  EXPECT_EQ(held[0].cost, 20);
+  corrected.shares = 2;
+  replaceEntry(held, 0, corrected);
+  EXPECT_EQ(held[0].shares, 3);
+  EXPECT_TRUE(splitBetween(held, tickerOf("IBM"), jan, feb)) << "a lot bought on the split's date is not split";
+  EXPECT_FALSE(splitBetween(held, tickerOf("IBM"), jan, feb - 1));
+  EXPECT_FALSE(splitBetween(held, tickerOf("IBM"), feb, mar));
 }
 
 TEST(AnnualReturn, MoneyWeightedReturnOfDatedFlows) {

@@ -8,6 +8,7 @@
 #include "common/data/calendar.h"
 #include "entry/portfolio_holding.h"
 #include "portfolio/holding_line.h"
+#include "portfolio/portfolio_book.h"
 #include "portfolio/portfolio_program.h"
 #include "portfolio/transaction_format.h"
 #include "tests/program_fixture.h"
@@ -520,6 +521,226 @@ TEST_F(PortfolioDialogueTest, EscAtTheNewStepsWritesNothing) {
     m().machine.writeFile("TRANSACT.POR", before);
     run(std::string(keys) + "X");
     EXPECT_EQ(file(), before);
+  }
+}
+
+// Splits and the units of shares: each transaction typed in the shares of its own date, a
+// split refused where it would change sales already typed or the holding before its prices, a
+// sold line's D undoing the sale, and a correction that keeps every value writing nothing.
+class PortfolioSplitScreenTest : public PortfolioScreenTest {
+ protected:
+  const float kNov12 = dayNumberOf(106, 11, 12);
+  const float kNov16 = dayNumberOf(106, 11, 16);
+  const float kNov20 = dayNumberOf(106, 11, 20);
+  const float kLatest = dayNumberOf(106, 11, 27);  // the latest slot of IBM's history
+  const std::string ibm = portfolio::tickerOf("IBM");
+
+  // IBM: 100 shares bought on 11-09-26 for 1,000.
+  portfolio::Entries bought() {
+    portfolio::Entries book;
+    portfolio::PortfolioEntry lot;
+    lot.ticker = ibm;
+    lot.bought = kNov9;
+    lot.shares = 100;
+    lot.cost = 1000;
+    portfolio::placeEntry(book, lot);
+    return book;
+  }
+  void sell(portfolio::Entries& book, double shares, float date, double proceeds) {
+    const auto takes = portfolio::chooseLots(book, ibm, shares, date, portfolio::LotOrder::kOldestFirst);
+    ASSERT_TRUE(takes.has_value());
+    portfolio::sellLots(book, *takes, date, proceeds);
+  }
+  // Writes the book as this program writes it; gives the bytes.
+  std::string write(const portfolio::Entries& book) {
+    const auto bytes = portfolio::encodeTransactions(book).value();
+    const std::string text(bytes.begin(), bytes.end());
+    m().machine.writeFile("TRANSACT.POR", text);
+    return text;
+  }
+  // Whether `row` showed `text` at any key wait.
+  bool showedOnRow(int row, std::string_view text) {
+    for (const TextScreen& screen : m().machine.console.waits()) {
+      if (m().rowAt(screen, row).find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(PortfolioSplitScreenTest, ABuyDatedBeforeASplitIsSplitAndDeletingTheSplitGivesItBack) {
+  // 100 bought on 11-16, a 3 for 2 split on 11-20, then 10 bought on 11-18.
+  run("BIBM\r111626\r100\r1000\rK112026\r1.5\rB\r111826\r10\r150\rX");
+  auto onDisk = entries();
+  ASSERT_EQ(onDisk.size(), 3u);
+  EXPECT_DOUBLE_EQ(onDisk[0].shares, 150);
+  EXPECT_DOUBLE_EQ(onDisk[1].shares, 15) << "10 shares of 11-18 are 15 after the split";
+  EXPECT_EQ(chart("   IBM", kLatest).totalShares, 165);
+  EXPECT_EQ(rowAt(-1, 5).substr(0, 20), " IBM         165.000");
+  EXPECT_TRUE(showed("Bought 10 shares of IBM for 150.00."));
+
+  const std::string split = file();
+  fresh();
+  m().machine.writeFile("TRANSACT.POR", split);
+  run("T22DYXX");
+  EXPECT_TRUE(showed("Transaction deleted."));
+  onDisk = entries();
+  ASSERT_EQ(onDisk.size(), 2u);
+  EXPECT_EQ(onDisk[0].shares, 100);
+  EXPECT_EQ(onDisk[1].shares, 10) << "the shares as bought";
+  EXPECT_EQ(chart("   IBM", kLatest).totalShares, 110);
+}
+
+TEST_F(PortfolioSplitScreenTest, ASaleDatedBeforeASplitIsOfferedAndTypedInTheSharesOfItsDate) {
+  write(bought());
+  // A 2 for 1 split on 11-16, then a sale of 40 on 11-12; then a sale lot by lot on 11-13, Esc.
+  run("K111626\r2\rS111226\rO40\r600\rS111326\rL\x1bX");
+  EXPECT_TRUE(showedOnRow(23, "Number of shares sold (at most 100):"));
+  EXPECT_TRUE(showedOnRow(23, "Lot 11-09-26: 60 at 10.00, sell (Enter: none):"));
+  const auto onDisk = entries();
+  ASSERT_EQ(onDisk.size(), 3u);
+  EXPECT_EQ(onDisk[0].sold, kNov12);
+  EXPECT_DOUBLE_EQ(onDisk[0].shares, 40) << "the shares of the sale date";
+  EXPECT_DOUBLE_EQ(onDisk[0].cost, 400);
+  EXPECT_DOUBLE_EQ(onDisk[1].shares, 120) << "the 60 kept, split";
+  EXPECT_DOUBLE_EQ(onDisk[1].cost, 600);
+  EXPECT_EQ(chart("   IBM", kLatest).totalShares, 120);
+  EXPECT_TRUE(showed("Sold 40 shares of IBM for 600.00."));
+}
+
+TEST_F(PortfolioSplitScreenTest, DeletingASoldLineUndoesTheSaleAndASecondDeleteTheLot) {
+  struct Case {
+    const char* what;
+    const char* keys;  // of the sale of 40 (and the split)
+    double shares;     // held before the sale
+  };
+  const Case cases[] = {
+      {"a sale", "S112026\rO40\r600\r", 100},
+      {"a sale before a later split", "S111226\rO40\r600\rK111626\r2\r", 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    write(bought());
+    run(std::string(c.keys) + "TDYXX");
+    EXPECT_TRUE(showedOnRow(22, "Undo this sale (Y=Yes, N=No)?"));
+    EXPECT_TRUE(showed("Sale undone: the shares are held again."));
+    auto onDisk = entries();
+    for (const auto& e : onDisk) EXPECT_EQ(e.sold, 0);
+    entry::HoldingTotals held = chart("   IBM", kLatest);
+    EXPECT_EQ(held.totalShares, c.shares);
+    EXPECT_EQ(held.totalCost, 1000);
+
+    const std::string undone = file();
+    fresh();
+    m().machine.writeFile("TRANSACT.POR", undone);
+    run("T2DYXX");  // the lot held again, after the part that was kept
+    EXPECT_TRUE(showedOnRow(22, "Delete the selected transaction (Y=Yes, N=No)?"));
+    EXPECT_TRUE(showed("Transaction deleted."));
+    held = chart("   IBM", kLatest);
+    EXPECT_EQ(held.totalShares, c.shares * 0.6);
+    EXPECT_EQ(held.totalCost, 600);
+  }
+}
+
+TEST_F(PortfolioSplitScreenTest, ASplitIsRefusedWhileASaleTypedAfterItStands) {
+  struct Case {
+    const char* what;
+    bool splitFirst;  // a 3 for 2 split on 11-16 entered before the sale of 11-20
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"a split before the sale", false, "K111626\r"},
+      {"the split the sale was typed after, deleted", true, "T22D"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    portfolio::Entries book = bought();
+    if (c.splitFirst) portfolio::splitLots(book, ibm, kNov16, 1.5);
+    sell(book, 30, kNov20, 600);
+    const std::string before = write(book);
+    run(std::string(c.keys) + "XX");
+    EXPECT_TRUE(showed("Delete the sales after that date first."));
+    EXPECT_FALSE(showedOnRow(22, "Delete the selected transaction")) << "refused before the question";
+    EXPECT_EQ(file(), before);
+  }
+}
+
+TEST_F(PortfolioSplitScreenTest, ASplitComesNoLaterThanThePricesAndIsNotOneForOne) {
+  struct Case {
+    const char* keys;
+    const char* message;
+    bool written;
+  };
+  const Case cases[] = {
+      {"K113026\r", "Prices do not reach that date yet.", false},
+      {"K112726\r2\r", "Lots of IBM split.", true},  // the latest slot, a holiday
+      {"2K121526\r2\r", "Lots of XON split.", true},  // XON has no history
+      {"K112026\r1\r\x1b", "Too big or too small.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    fresh();
+    const std::string before = transactionFile({{"IBM", 100, kNov9, 1000, 0}, {"XON", 5, kNov9, 50, 0}});
+    m().machine.writeFile("TRANSACT.POR", before);
+    run(std::string(c.keys) + "X");
+    EXPECT_TRUE(showed(c.message));
+    EXPECT_EQ(file() != before, c.written);
+  }
+}
+
+TEST_F(PortfolioSplitScreenTest, ACorrectionThatKeepsEveryValueWritesNothing) {
+  // The sold part and the part kept, both bought on 11-09; a 3 for 2 split after the sale.
+  portfolio::Entries book = bought();
+  sell(book, 40, kNov12, 600);
+  portfolio::splitLots(book, ibm, kNov16, 1.5);
+  struct Case {
+    const char* keys;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"TC\r\r\r\r\r", "the sold line, Enter at every value"},
+      {"TC\r40\r400\r111226\r600\r", "the sold line, its values typed again"},
+      {"T2C\r\r\r", "the lot kept and split, Enter at every value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    const std::string before = write(book);
+    run(std::string(c.keys) + "XX");
+    EXPECT_EQ(file(), before);
+    EXPECT_FALSE(showed("Transaction corrected."));
+  }
+  EXPECT_TRUE(showedOnRow(20, "Shares (Enter: 60):")) << "the lot in the shares of its purchase date";
+}
+
+TEST_F(PortfolioSplitScreenTest, ACorrectedDateMovesAcrossNoSplit) {
+  struct Case {
+    const char* keys;
+    bool sold;            // the lot sold on 11-12
+    const char* message;  // after which Esc
+  };
+  const Case cases[] = {
+      {"TC111826\r\x1b", false, "A split lies between the two dates."},
+      {"TC\r\r\r111626\r\x1b", true, "A split lies between the two dates."},
+      {"TC110226\r\r\r", false, "Transaction corrected."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    fresh();
+    portfolio::Entries book = bought();
+    if (c.sold) sell(book, 100, kNov12, 1500);
+    portfolio::splitLots(book, ibm, kNov16, 1.5);
+    const std::string before = write(book);
+    run(std::string(c.keys) + "XX");
+    EXPECT_TRUE(showed(c.message));
+    if (std::string_view(c.message) != "Transaction corrected.") {
+      EXPECT_EQ(file(), before);
+      continue;
+    }
+    const auto onDisk = entries();
+    EXPECT_EQ(onDisk[0].bought, dayNumberOf(106, 11, 2));
+    EXPECT_EQ(onDisk[0].shares, 150) << "still held through the split";
   }
 }
 
