@@ -109,7 +109,8 @@ std::string detailsLine(const HoldingRow& row) {
 }
 
 std::string sharesText(double shares) {
-  std::string text = formatPicture(shares, "#######.####");
+  // Nine whole digits: every value the transactions file holds (below 1e9) in full.
+  std::string text = formatPicture(shares, "#########.####");
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
   return text.substr(text.find_first_not_of(' '));

@@ -50,7 +50,8 @@ LoadEnd loadTransactions(Program& p, Entries& entries) {
 bool saveTransactions(Program& p, const Entries& entries) {
   const auto bytes = encodeTransactions(entries);
   if (!bytes) {
-    showError(p, kTooManyTransactionsText);
+    const bool full = entries.size() > static_cast<std::size_t>(kRecordCapacity);
+    showError(p, full ? kTooManyTransactionsText : kValueTooLargeText);
     return false;
   }
   for (;;) {

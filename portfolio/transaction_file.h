@@ -14,6 +14,8 @@ inline constexpr char kTransactionsFileName[] = "TRANSACT.POR";
 // A file this program cannot read: it is left exactly as it is.
 inline constexpr std::string_view kTransactionsDamagedText = "TRANSACT.POR is damaged, not changed!";
 inline constexpr std::string_view kTooManyTransactionsText = "Transactions file is full!";
+// A change that would store a value of kValueLimit or more (shares a split multiplied, say).
+inline constexpr std::string_view kValueTooLargeText = "Too big or too small.";
 
 std::string transactionsFileName(const Program& p);
 

@@ -55,7 +55,9 @@ void fill(TransactionsScreen& t, int selected) {
 
 void drawLine(Program& p, const TransactionsScreen& t, int row, bool highlighted) {
   if (t.count() == 0 || row < t.window.top || row > t.window.bottom) return;
-  std::string line = transactionLine(t.entry(row));
+  // The shares as they were typed, in the units of the buy's or the sale's own date, as C asks
+  // for them.
+  std::string line = transactionLine(asTyped(t.holdings.entries, t.positions[static_cast<std::size_t>(row - 1)]));
   line.resize(80, ' ');
   if (highlighted) {
     useBlockColours(p);
@@ -78,7 +80,8 @@ void drawFrame(Program& p, const TransactionsScreen& t) {
   p.screen.clear();
   std::string title = "TRANSACTIONS OF " + t.ticker + " ---- RELEASE 2.54";
   printAt(p, 1, 1, title);
-  printAt(p, 2, 1, " KIND      BOUGHT   SOLD                SHARES          COST  PROCEEDS/AMOUNT");
+  printAt(p, 2, 1, " KIND     DATE     SOLD              SHARES          COST      PROCEEDS");
+  printAt(p, 3, 1, "                                 (AS TYPED)                   OR AMOUNT");
   printDashLine(p, 4);
   printDashLine(p, 18);
 }

@@ -590,6 +590,30 @@ TEST_F(PortfolioSplitScreenTest, ABuyDatedBeforeASplitIsSplitAndDeletingTheSplit
   EXPECT_EQ(chart("   IBM", kLatest).totalShares, 110);
 }
 
+// The list shows a lot's shares as they were bought, as C asks for them; the holding is split.
+TEST_F(PortfolioSplitScreenTest, TheTransactionsListShowsTheSharesAsTyped) {
+  portfolio::Entries book = bought();
+  portfolio::splitLots(book, ibm, kNov20, 1.5);
+  write(book);
+  run("TXX");
+  const TextScreen& list = m().wait(1);
+  EXPECT_EQ(m().rowAt(list, 3), "                                 (AS TYPED)                   OR AMOUNT");
+  EXPECT_EQ(m().rowAt(list, 5).substr(0, 43), " BOUGHT   11-09-26                 100.0000");
+  EXPECT_EQ(rowAt(-1, 5).substr(0, 20), " IBM         150.000");
+}
+
+// A split whose shares the file cannot hold is refused with the range message, not as a full
+// file; a sale offers every whole digit of a large holding.
+TEST_F(PortfolioSplitScreenTest, SharesBeyondTheFilesLimitAreTooBig) {
+  const std::string before = transactionFile({{"IBM", 2e7, kNov9, 1000, 0}});
+  m().machine.writeFile("TRANSACT.POR", before);
+  run("K112026\r100\rS112026\rO\x1bX");
+  EXPECT_TRUE(showed("Too big or too small."));
+  EXPECT_FALSE(showed("Transactions file is full!"));
+  EXPECT_EQ(file(), before);
+  EXPECT_TRUE(showedOnRow(23, "Number of shares sold (at most 20000000):"));
+}
+
 TEST_F(PortfolioSplitScreenTest, ASaleDatedBeforeASplitIsOfferedAndTypedInTheSharesOfItsDate) {
   write(bought());
   // A 2 for 1 split on 11-16, then a sale of 40 on 11-12; then a sale lot by lot on 11-13, Esc.
