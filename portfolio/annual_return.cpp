@@ -94,13 +94,6 @@ std::optional<double> byBisection(const std::vector<TimedFlow>& flows) {
 
 }  // namespace
 
-int daysBetween(float from, float to) {
-  const auto a = yearDayOf(from);
-  const auto b = yearDayOf(to);
-  if (!a || !b) return 0;
-  return static_cast<int>(serialDay(*b) - serialDay(*a));
-}
-
 std::optional<double> annualReturn(const std::vector<CashFlow>& flows) {
   const bool anyIn = std::any_of(flows.begin(), flows.end(), [](const CashFlow& f) { return f.amount > 0; });
   const bool anyOut = std::any_of(flows.begin(), flows.end(), [](const CashFlow& f) { return f.amount < 0; });

@@ -13,9 +13,6 @@ struct CashFlow {
   double amount = 0;  // money in (a sale, a dividend, the market value) positive, a purchase negative
 };
 
-// Days from day number `from` to day number `to` by the calendar; 0 when either is no date.
-int daysBetween(float from, float to);
-
 // The annual rate as a fraction (0.3734 for 37.34%): Newton's method from 10%, and bisection
 // between -99.99% and a rate that changes the sign when Newton does not settle. Plus or minus
 // infinity when the earliest amount is paid in and the latest received, and the rate lies above

@@ -16,16 +16,11 @@ constexpr int kDateCells = 10;  // " mm-dd-yy ": the part of a line in the block
 constexpr char kShares[] = "#########.####";
 constexpr char kCostPerShare[] = "########.###";
 
-std::string padded(std::string text) {
-  text.resize(80, ' ');
-  return text;
-}
-
 std::string lotLine(const LotLine& lot) {
   std::string line = " " + dateText(lot.bought) + " " + formatPicture(lot.shares, kShares) +
                      formatPicture(lot.costPerShare, kCostPerShare);
   if (lot.chosen) line += formatPicture(*lot.chosen, kShares);
-  return padded(line);
+  return fullRow(line);
 }
 
 void drawLine(Program& p, const LotList& list, int item) {
@@ -52,7 +47,7 @@ void drawSums(Program& p, const LotList& list) {
   }
   useHighlightColours(p);
   printAt(p, kTotalsRow, 1,
-          padded(" TOTAL    " + formatPicture(open, kShares) + std::string(12, ' ') + formatPicture(chosen, kShares)));
+          fullRow(" TOTAL    " + formatPicture(open, kShares) + std::string(12, ' ') + formatPicture(chosen, kShares)));
   useTextColours(p);
 }
 
@@ -62,9 +57,9 @@ void showLotList(Program& p, LotList& list) {
   list.window = ListWindow{};
   fillWindow(list.window, list.count(), kListRules);
   useTextColours(p);
-  printAt(p, 2, 1, padded(" PURCHASE         SHARES    COST PER        SHARES"));
-  printAt(p, 3, 1, padded("   DATE             OPEN       SHARE       TO SELL"));
-  for (int row = kListFirstRow; row <= kLastListRow; ++row) printAt(p, row, 1, padded(""));
+  printAt(p, 2, 1, fullRow(" PURCHASE         SHARES    COST PER        SHARES"));
+  printAt(p, 3, 1, fullRow("   DATE             OPEN       SHARE       TO SELL"));
+  for (int row = kListFirstRow; row <= kLastListRow; ++row) printAt(p, row, 1, fullRow(""));
   for (int item = list.window.top; item <= list.window.bottom; ++item) drawLine(p, list, item);
   drawSums(p, list);
 }

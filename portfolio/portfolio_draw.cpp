@@ -18,12 +18,12 @@ bool inWindow(const PortfolioScreen& s, int row) {
 
 int screenRowOf(const PortfolioScreen& s, int row) { return kListFirstRow + row - s.window.top; }
 
-std::string padded(std::string text) {
+}  // namespace
+
+std::string fullRow(std::string text) {
   text.resize(80, ' ');
   return text;
 }
-
-}  // namespace
 
 void rebuildRows(PortfolioScreen& s, const std::string& ticker) {
   s.rows = holdingRows(s.entries, s.index, s.prices);
@@ -40,7 +40,7 @@ void rebuildRows(PortfolioScreen& s, const std::string& ticker) {
 void drawPortfolioFrame(Program& p) {
   useTextColours(p);
   p.screen.clear();
-  printAt(p, 1, 1, padded("PORTFOLIO MARKET VALUE ANALYSIS AT THE LATEST CLOSING PRICES ---- RELEASE 2.54"));
+  printAt(p, 1, 1, fullRow("PORTFOLIO MARKET VALUE ANALYSIS AT THE LATEST CLOSING PRICES ---- RELEASE 2.54"));
   drawColumnHeadings(p);
   printDashLine(p, 4);
   printDashLine(p, 18);
@@ -48,26 +48,26 @@ void drawPortfolioFrame(Program& p) {
 
 void drawColumnHeadings(Program& p) {
   useTextColours(p);
-  printAt(p, 2, 1, padded(" TICKER       SHARES        MARKET    UNREALIZED GAIN OR LOSS     ANNUAL"));
-  printAt(p, 3, 1, padded(" SYMBOL         HELD         VALUE       DOLLARS   PERCENT      RETURN"));
+  printAt(p, 2, 1, fullRow(" TICKER       SHARES        MARKET    UNREALIZED GAIN OR LOSS     ANNUAL"));
+  printAt(p, 3, 1, fullRow(" SYMBOL         HELD         VALUE       DOLLARS   PERCENT      RETURN"));
 }
 
 void drawHoldingLine(Program& p, const PortfolioScreen& s, int row) {
   if (!inWindow(s, row)) return;
   useTextColours(p);
-  printAt(p, screenRowOf(s, row), 1, padded(holdingLine(s.rows[static_cast<std::size_t>(row - 1)])));
+  printAt(p, screenRowOf(s, row), 1, fullRow(holdingLine(s.rows[static_cast<std::size_t>(row - 1)])));
 }
 
 void drawHoldingsWindow(Program& p, const PortfolioScreen& s) {
   useTextColours(p);
-  for (int screenRow = kListFirstRow; screenRow <= kLastListRow; ++screenRow) printAt(p, screenRow, 1, padded(""));
+  for (int screenRow = kListFirstRow; screenRow <= kLastListRow; ++screenRow) printAt(p, screenRow, 1, fullRow(""));
   for (int row = s.window.top; row <= s.window.bottom; ++row) drawHoldingLine(p, s, row);
   drawTotals(p, s);
 }
 
 void drawTotals(Program& p, const PortfolioScreen& s) {
   useHighlightColours(p);
-  printAt(p, kTotalsRow, 1, padded(s.rows.empty() ? "" : totalsLine(totalsOf(s.rows))));
+  printAt(p, kTotalsRow, 1, fullRow(s.rows.empty() ? "" : totalsLine(totalsOf(s.rows))));
   useTextColours(p);
 }
 
@@ -84,7 +84,7 @@ void drawSelection(Program& p, const PortfolioScreen& s, bool highlighted) {
 
 void drawDetails(Program& p, const PortfolioScreen& s) {
   useTextColours(p);
-  printAt(p, kDetailRow, 1, padded(s.selectedRow() ? detailsLine(*s.selectedRow()) : ""));
+  printAt(p, kDetailRow, 1, fullRow(s.selectedRow() ? detailsLine(*s.selectedRow()) : ""));
 }
 
 void drawPortfolioCommands(Program& p, const PortfolioScreen& s) {

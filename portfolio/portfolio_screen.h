@@ -45,6 +45,9 @@ struct PortfolioScreen {
 void rebuildRows(PortfolioScreen& s, const std::string& ticker);
 
 // Drawing (portfolio_draw.cpp).
+// `text` padded with blanks to the 80 columns of a screen row.
+std::string fullRow(std::string text);
+
 void drawPortfolioFrame(Program& p);
 // Rows 2-3, the headings of the holdings' columns (drawn again over another list's).
 void drawColumnHeadings(Program& p);

@@ -57,8 +57,8 @@ void drawLine(Program& p, const TransactionsScreen& t, int row, bool highlighted
   if (t.count() == 0 || row < t.window.top || row > t.window.bottom) return;
   // The shares as they were typed, in the units of the buy's or the sale's own date, as C asks
   // for them.
-  std::string line = transactionLine(asTyped(t.holdings.entries, t.positions[static_cast<std::size_t>(row - 1)]));
-  line.resize(80, ' ');
+  const std::string line =
+      fullRow(transactionLine(asTyped(t.holdings.entries, t.positions[static_cast<std::size_t>(row - 1)])));
   if (highlighted) {
     useBlockColours(p);
   } else {
